@@ -1,0 +1,62 @@
+// motodrum: the game's executable. Parses the command line, sets up the engine
+// and the game, then runs frames until told to stop.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "game/GameSetup.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+} // namespace
+
+int main(int argc, char** argv) {
+    auto cl = ParseCommandLine(argc, argv);
+    if (!cl) return 2;
+    if (cl->help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    using engine::Log;
+    if (!cl->headless) Log::Warning("the window is not built yet; running headless");
+    if (!cl->screenshot.empty()) Log::Warning("--screenshot needs the renderer, which is not built yet");
+    if (!cl->assetsDir.empty()) engine::Resources::SetAssetRoot(cl->assetsDir);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::Runtime runtime;
+    if (cl->seed) engine::Random::Seed(*cl->seed);
+    game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races});
+    if (!runtime.HasScene(cl->scene)) {
+        Log::Error("no scene with build index ", cl->scene);
+        return 1;
+    }
+    runtime.LoadScene(cl->scene);
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+    auto last = Clock::now();
+    for (long frame = 0; !g_stop && (cl->frames < 0 || frame < cl->frames); ++frame) {
+        float dt;
+        if (cl->fixedDt > 0) {
+            dt = static_cast<float>(cl->fixedDt);
+        } else {
+            // Real time: pace to about 60 frames per second rather than spin.
+            std::this_thread::sleep_until(last + kFramePeriod);
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        runtime.Frame(dt);
+    }
+    Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, int sceneIndex) : m_name(std::move(name)), m_sceneIndex(sceneIndex) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        Log::Error("GameObject '", name, "' made with no runtime");
+        return nullptr;
+    }
+    GameObject* object = rt->NewObject(name);
+    if (parent) object->m_transform.SetParent(parent, false);
+    return object;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->m_gameObject = this;
+    m_components.push_back(std::move(component));
+    Runtime* rt = Runtime::Current();
+    rt->RegisterComponent(c);
+    if (m_activeInHierarchy && !DestroyRequested()) rt->CallAwakeAndEnable(*c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    const Transform* parent = m_transform.Parent();
+    bool now = m_activeSelf && (!parent || parent->GetGameObject().m_activeInHierarchy);
+    if (now != m_activeInHierarchy) {
+        m_activeInHierarchy = now;
+        if (Runtime* rt = Runtime::Current()) {
+            if (now)
+                rt->ObjectActivated(*this);
+            else
+                rt->ObjectDeactivated(*this);
+        }
+    }
+    // Hooks above may re-parent children; walk a snapshot.
+    std::vector<Transform*> children = m_transform.Children();
+    for (Transform* child : children)
+        if (child->Parent() == &m_transform) child->GetGameObject().RefreshActive();
+}
+
+void GameObject::MarkPersistent() {
+    Transform& root = m_transform.Root();
+    root.GetGameObject().m_persistent = true;
+}
+
+bool GameObject::IsPersistent() const {
+    const Transform* t = &m_transform;
+    while (t->Parent()) t = t->Parent();
+    return t->GetGameObject().m_persistent;
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    for (const auto& o : rt->Objects())
+        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    for (const auto& o : rt->Objects())
+        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    Runtime* rt = Runtime::Current();
+    if (!rt) return out;
+    for (const auto& o : rt->Objects())
+        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_tag == tag) out.push_back(o.get());
+    return out;
+}
+
+void Destroy(Object* object, float delaySeconds) {
+    Runtime* rt = Runtime::Current();
+    if (!object || !rt || object->DestroyRequested() || !object->LifeToken()->alive) return;
+    if (delaySeconds > 0) {
+        rt->m_delayedDestroys.push_back({Handle<Object>(object), rt->Clock().time + delaySeconds});
+        return;
+    }
+    rt->RequestDestroy(object);
+}
+
+} // namespace engine

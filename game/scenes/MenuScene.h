@@ -1,0 +1,10 @@
+// The menu scene (build index 0).
+#pragma once
+
+namespace game {
+
+constexpr int kMenuSceneIndex = 0;
+
+void BuildMenuScene();
+
+} // namespace game
