@@ -299,7 +299,8 @@ void Runtime::ResumeState(Component& owner, detail::SequenceState& s) {
 void Runtime::RunSequences(Phase phase) {
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (!c || !c->HasPendingWork()) continue;
+        // Once destruction is asked for, the component counts as absent: nothing of it resumes.
+        if (!c || c->m_destroyRequested || !c->HasPendingWork()) continue;
         for (size_t j = 0; j < c->m_sequences.size(); ++j) {
             detail::SequenceState* s = c->m_sequences[j].get();
             if (s->finished || s->cancelled || s->running || !Ready(*s, phase)) continue;
