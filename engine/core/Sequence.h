@@ -112,8 +112,12 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// Awaiters that own resources have constructors on purpose: GCC 12 destroys an
+// aggregate temporary in a co_await expression twice.
+
 // Resumes on the main thread once the job is done; goes straight on when it already is.
 struct WaitJob {
+    explicit WaitJob(std::shared_ptr<Job> j) : job(std::move(j)) {}
     std::shared_ptr<Job> job;
     bool await_ready() const noexcept { return !job || job->IsDone(); }
     void await_suspend(Sequence::Handle h) const;
@@ -122,6 +126,7 @@ struct WaitJob {
 
 // Checks the condition once per frame (from the next frame on) and resumes when it holds.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return false; }
     void await_suspend(Sequence::Handle h) const;
