@@ -10,6 +10,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
+#include "engine/platform/DesktopAppServices.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 #include "game/GameSetup.h"
 
 namespace {
@@ -28,6 +34,10 @@ int main(int argc, char** argv) {
     if (!cl->headless) Log::Warning("the window is not built yet; running headless");
     if (!cl->screenshot.empty()) Log::Warning("--screenshot needs the renderer, which is not built yet");
     if (!cl->assetsDir.empty()) engine::Resources::SetAssetRoot(cl->assetsDir);
+    engine::Settings::Load(engine::Resources::AssetRoot() / "settings");
+    engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
+    engine::App::SetScreenSize(cl->width, cl->height);
+    engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -44,7 +54,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);
     auto last = Clock::now();
-    for (long frame = 0; !g_stop && (cl->frames < 0 || frame < cl->frames); ++frame) {
+    for (long frame = 0; !g_stop && !engine::App::QuitRequested() && (cl->frames < 0 || frame < cl->frames); ++frame) {
         float dt;
         if (cl->fixedDt > 0) {
             dt = static_cast<float>(cl->fixedDt);
@@ -58,5 +68,7 @@ int main(int argc, char** argv) {
         runtime.Frame(dt);
     }
     Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
+    runtime.DestroyAll();
+    engine::Http::Shutdown();
     return 0;
 }

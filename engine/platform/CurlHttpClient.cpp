@@ -1,0 +1,132 @@
+#include "engine/platform/CurlHttpClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+void InitCurlOnce() {
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) Log::Error("Http: curl_global_init failed: ", curl_easy_strerror(result));
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+int CheckAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+} // namespace
+
+CurlHttpClient::CurlHttpClient(int workerCount) {
+    InitCurlOnce();
+    workerCount = std::max(1, workerCount);
+    for (int i = 0; i < workerCount; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    std::deque<Task> unstarted;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        unstarted.swap(m_queue);
+    }
+    m_abort.store(true);
+    m_wake.notify_all();
+    for (Task& task : unstarted) task.request->Finish(0, {}, CancelledError);
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpOptions& options) {
+    auto request = std::make_shared<HttpRequest>(url);
+    Task task{request, options, options.ResolvedTimeoutSeconds()};
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stopping) {
+            m_queue.push_back(std::move(task));
+            m_wake.notify_one();
+            return request;
+        }
+    }
+    request->Finish(0, {}, CancelledError);
+    return request;
+}
+
+void CurlHttpClient::WorkerLoop() {
+    // One handle per worker: curl_easy_reset keeps its connection and TLS session caches.
+    CURL* curl = curl_easy_init();
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) break;
+            task = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        if (curl) {
+            Run(curl, task);
+        } else {
+            task.request->Finish(0, {}, "curl_easy_init failed");
+        }
+    }
+    if (curl) curl_easy_cleanup(curl);
+}
+
+void CurlHttpClient::Run(void* handle, const Task& task) {
+    CURL* curl = static_cast<CURL*>(handle);
+    curl_easy_reset(curl);
+
+    std::string body;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const long timeoutMs = static_cast<long>(std::ceil(task.timeoutSeconds * 1000.0));
+
+    curl_easy_setopt(curl, CURLOPT_URL, task.request->Url().c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, task.options.maxRedirects)));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!task.options.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, task.options.caBundle.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // Signals cannot be used for timeouts off the main thread.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abort);
+
+    const CURLcode result = curl_easy_perform(curl);
+    long responseCode = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responseCode);
+    // The error buffer must not outlive this call's stack frame.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (result == CURLE_OK) {
+        task.request->Finish(responseCode, std::move(body), {});
+        return;
+    }
+    std::string error;
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        error = CancelledError;
+    } else {
+        error = errorText[0] ? errorText : curl_easy_strerror(result);
+    }
+    // A half-received body would pass for a whole one.
+    task.request->Finish(responseCode, {}, std::move(error));
+}
+
+} // namespace engine

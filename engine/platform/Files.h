@@ -1,0 +1,23 @@
+// Whole-file reads and crash-safe whole-file writes. A write either lands
+// completely or leaves the previous file untouched; nothing in between.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+public:
+    // The file's bytes, or nullopt when it is missing, not a regular file or unreadable.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+    // Writes to a temporary file beside the target, syncs it, renames it over the
+    // target and syncs the folder. On failure the old file is intact, the temporary
+    // file is gone and the reason is logged.
+    [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+};
+
+} // namespace engine

@@ -1,0 +1,33 @@
+// Starts HTTP requests. CurlHttpClient does the real transfers on worker
+// threads; FakeHttpClient answers from a table. The game calls through Http.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/HttpRequest.h"
+
+namespace engine {
+
+struct HttpOptions {
+    // Whole transfer, connection included. Unset (or not above zero) means
+    // "httpTimeoutSeconds" in engine.json, or 10 when that is absent or unusable.
+    std::optional<double> timeoutSeconds;
+    // PEM file of the certificates to trust; empty means the system's.
+    std::filesystem::path caBundle;
+    int maxRedirects = 5;
+
+    // The timeout these options ask for, with the default filled in.
+    double ResolvedTimeoutSeconds() const;
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Returns at once; the job is done when an answer or an error is in.
+    virtual std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options) = 0;
+};
+
+} // namespace engine
