@@ -131,7 +131,7 @@ TEST_F(CurlHttp, ASequenceWaitingOnARequestResumesOnTheMainThreadWithTheAnswer) 
         std::thread::id resumedOn;
         std::uint64_t resumedFrame = 0;
         Sequence Fetch() {
-            auto request = client->Get(url);
+            auto request = client->Get(url, {});
             co_await WaitJob(request);
             resumedOn = std::this_thread::get_id();
             resumedFrame = Time::FrameCount();
