@@ -1,0 +1,56 @@
+// Sound through SDL2_mixer: the default device at 44100 Hz, 16-bit stereo, one
+// mixer channel per voice (music loops on a channel too). Each clip's PCM is
+// converted once and cached while the clip lives. Only one can be open at a time.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend final : public AudioBackend {
+public:
+    static constexpr int kDefaultChannels = 32;
+
+    // Initialises SDL's audio subsystem and opens the device; null (with the
+    // reason in `error`) when there is no device or the mixer is already open.
+    static std::unique_ptr<SdlMixerBackend> Open(int channels = kDefaultChannels, std::string* error = nullptr);
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    const char* Name() const override { return "sdl-mixer"; }
+    [[nodiscard]] bool Start(const VoiceStart& voice) override;
+    void Stop(VoiceId id) override;
+    void SetPaused(VoiceId id, bool paused) override;
+    void SetVolume(VoiceId id, float volume) override;
+
+    size_t CachedClipCount() const { return m_chunks.size(); }
+    // True while the device is still mixing the voice's channel.
+    bool ChannelPlaying(VoiceId id) const;
+
+private:
+    explicit SdlMixerBackend(int channels);
+    struct CachedChunk {
+        std::weak_ptr<const AudioClip> clip;
+        std::vector<std::int16_t> pcm; // owned here: Mix_QuickLoad_RAW does not copy
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    void DropExpiredChunks();
+    int FreeChannel();
+
+    std::map<const AudioClip*, CachedChunk> m_chunks;
+    std::vector<VoiceId> m_channelVoice; // per mixer channel; 0 when free
+    std::unordered_map<VoiceId, int> m_voiceChannel;
+};
+
+} // namespace engine

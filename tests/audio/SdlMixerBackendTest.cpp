@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(AudioSdlMixer, OpensTheDummyDeviceAndPlaysAShortClip) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    LogCapture log;
+    Runtime rt;
+    auto audio = std::make_shared<AudioSystem>();
+    rt.AddSystem(audio);
+    ASSERT_TRUE(audio->UsingDevice()) << "the dummy driver should always open";
+    auto* mixer = dynamic_cast<SdlMixerBackend*>(&audio->Backend());
+    ASSERT_TRUE(mixer);
+
+    std::string why;
+    EXPECT_FALSE(SdlMixerBackend::Open(8, &why)); // one mixer at a time
+    EXPECT_NE(why.find("already open"), std::string::npos);
+
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(Synth::Tone(Waveform::Sine, 440, 0.1f).Envelope({}).ToClip("Beep"));
+    source->Play();
+    source->PlayOneShot(Synth::Tone(Waveform::Square, 880, 0.05f).ToClip("Tick"), 0.5f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(mixer->CachedClipCount(), 2u);
+    rt.Frame(0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    rt.Frame(0.06f);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(audio->ActiveVoiceCount(), 0u);
+
+    // Clips nobody holds any more (Tick ended, Beep replaced) leave the cache at the next start.
+    source->SetClip(Synth::Silence(0.05f).ToClip("Gap"));
+    source->Play();
+    EXPECT_EQ(mixer->CachedClipCount(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST(AudioSdlMixer, AudioSystemFallsBackToSilenceWhenNoDeviceOpens) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    AudioSystem audio;
+    EXPECT_FALSE(audio.UsingDevice());
+    EXPECT_TRUE(audio.NullBackend());
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "audio: no device"));
+
+    AudioSystem forced(AudioSettings{.forceNull = true});
+    EXPECT_FALSE(forced.UsingDevice());
+}
+
+} // namespace
