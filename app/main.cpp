@@ -10,6 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DesktopAppServices.h"
 #include "engine/platform/Http.h"
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::Runtime runtime;
+    // Systems run in this order inside each frame phase: input first, physics in the fixed steps.
+    runtime.AddSystem(std::make_shared<engine::InputSystem>());
+    runtime.AddSystem(std::make_shared<engine::PhysicsWorld>());
+    runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless}));
     if (cl->seed) engine::Random::Seed(*cl->seed);
     game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races});
     if (!runtime.HasScene(cl->scene)) {
