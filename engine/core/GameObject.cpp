@@ -64,29 +64,33 @@ bool GameObject::IsPersistent() const {
     return t->GetGameObject().m_persistent;
 }
 
-GameObject* GameObject::Find(const std::string& name) {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return nullptr;
-    for (const auto& o : rt->Objects())
-        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_name == name) return o.get();
-    return nullptr;
-}
-
-GameObject* GameObject::FindWithTag(const std::string& tag) {
-    Runtime* rt = Runtime::Current();
-    if (!rt) return nullptr;
-    for (const auto& o : rt->Objects())
-        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_tag == tag) return o.get();
-    return nullptr;
-}
-
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+namespace {
+// Live, active objects of the loaded scenes that satisfy `match`; stops at the first when `first`.
+template <class Match> std::vector<GameObject*> FindLive(Match match, bool first) {
     std::vector<GameObject*> out;
     Runtime* rt = Runtime::Current();
     if (!rt) return out;
-    for (const auto& o : rt->Objects())
-        if (!o->DestroyRequested() && o->m_activeInHierarchy && o->m_tag == tag) out.push_back(o.get());
+    for (const auto& o : rt->Objects()) {
+        if (o->DestroyRequested() || !o->ActiveInHierarchy() || !match(*o)) continue;
+        out.push_back(o.get());
+        if (first) break;
+    }
     return out;
+}
+} // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+    auto found = FindLive([&](const GameObject& o) { return o.m_name == name; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    auto found = FindLive([&](const GameObject& o) { return o.m_tag == tag; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    return FindLive([&](const GameObject& o) { return o.m_tag == tag; }, false);
 }
 
 void Destroy(Object* object, float delaySeconds) {
