@@ -1,6 +1,8 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/Runtime.h"
+#include "game/audio/SoundEmitter.h"
+#include "game/content/audio/AudioContent.h"
 #include "game/scenes/MenuScene.h"
 
 namespace game {
@@ -13,7 +15,9 @@ const GameOptions& Options() { return g_options; }
 
 void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     g_options = options;
+    RegisterAudioContent();
     runtime.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
+    RegisterSoundStartHook(runtime);
 }
 
 } // namespace game

@@ -1,0 +1,138 @@
+#include "game/content/audio/AudioContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <future>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/App.h"
+#include "game/content/audio/AudioClipCache.h"
+#include "game/content/audio/MusicLoops.h"
+#include "game/content/audio/SoundEffects.h"
+
+namespace game {
+
+namespace {
+
+struct Recipe {
+    AudioClipInfo info;
+    std::function<std::vector<float>()> render;
+};
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes{
+        {{"MusicBG", true}, synth::MenuTheme},
+        {{"MusicBG_Light", true}, synth::GridLoop},
+        {{"MusicBG_Heavy", true}, synth::RaceLoop},
+        {{"button", false}, synth::ButtonClick},
+        {{"adddaysignreward", false}, synth::RewardChime},
+        {{"upgradelevel", false}, synth::UpgradeArpeggio},
+        {{"gameover", false}, synth::WinFanfare},
+        {{"speedup", false}, synth::SpeedWhoosh},
+        {{"addpropbuff", false}, synth::PropPickUp},
+        {{"adddebuffbubble", false}, synth::BubbleWobble},
+        {{"adddebuffretard", false}, synth::SlowDownSigh},
+        {{"colliderenter", false}, synth::CrashThud},
+        {{"BookState", false}, synth::PageFlip},
+        {{"AudioWater", false}, synth::WaterDrop},
+    };
+    return recipes;
+}
+
+const Recipe* Find(const std::string& name) {
+    for (const Recipe& r : Recipes())
+        if (r.info.name == name) return &r;
+    return nullptr;
+}
+
+Pcm16 Quantise(const std::vector<float>& samples, int channels) {
+    Pcm16 pcm;
+    pcm.channels = channels;
+    pcm.samples.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.samples.begin(), [](float s) {
+        const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+    });
+    return pcm;
+}
+
+std::shared_ptr<engine::AudioClip> ToClip(const std::string& name, const Pcm16& pcm) {
+    std::vector<float> samples(pcm.samples.size());
+    std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32767.0f; });
+    return std::make_shared<engine::AudioClip>(name, std::move(samples), pcm.channels);
+}
+
+Pcm16 Render(const Recipe& recipe) { return Quantise(recipe.render(), recipe.info.music ? 2 : 1); }
+
+std::string ResourceName(const std::string& clip) { return "AudioClips/" + clip; }
+
+} // namespace
+
+const std::vector<AudioClipInfo>& AudioClipCatalogue() {
+    static const std::vector<AudioClipInfo> catalogue = [] {
+        std::vector<AudioClipInfo> out;
+        for (const Recipe& r : Recipes()) out.push_back(r.info);
+        return out;
+    }();
+    return catalogue;
+}
+
+AudioContentStats RegisterAudioContent() { return RegisterAudioContent(engine::App::PersistentDataPath() / "cache" / "audio"); }
+
+AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder) {
+    const AudioClipCache cache(cacheFolder, kAudioContentVersion);
+    AudioContentStats stats;
+    std::vector<Pcm16> clips(Recipes().size());
+    std::vector<size_t> toRender;
+    for (size_t i = 0; i < Recipes().size(); ++i) {
+        const std::string& name = Recipes()[i].info.name;
+        AudioClipCache::Entry entry = cache.Read(name);
+        if (entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (Recipes()[i].info.music ? 2 : 1)) {
+            clips[i] = std::move(entry.pcm);
+            ++stats.fromCache;
+            continue;
+        }
+        if (entry.status != AudioClipCache::Status::Missing) {
+            if (entry.why.empty()) entry.why = "it has the wrong channel count";
+            engine::Log::Warning("audio cache: ", cache.PathFor(name).string(), " is damaged (", entry.why,
+                                 "); rendering it again");
+            ++stats.repaired;
+        }
+        toRender.push_back(i);
+    }
+
+    // The clips are independent and the synthesis shares no state, so they render side by
+    // side (on this thread instead when no thread can be had).
+    std::vector<std::future<Pcm16>> jobs;
+    for (size_t i : toRender)
+        jobs.push_back(std::async(std::launch::async | std::launch::deferred, [i] { return Render(Recipes()[i]); }));
+    for (size_t k = 0; k < toRender.size(); ++k) {
+        const size_t i = toRender[k];
+        clips[i] = jobs[k].get();
+        ++stats.rendered;
+        if (!cache.Write(Recipes()[i].info.name, clips[i]))
+            engine::Log::Warning("audio cache: ", Recipes()[i].info.name,
+                                 " stays uncached; it will be rendered again next launch");
+    }
+    std::vector<std::string> names;
+    for (const AudioClipInfo& info : AudioClipCatalogue()) names.push_back(info.name);
+    cache.RemoveStale(names);
+
+    for (size_t i = 0; i < Recipes().size(); ++i) {
+        const std::string& name = Recipes()[i].info.name;
+        engine::Resources::Register<engine::AudioClip>(ResourceName(name), ToClip(name, clips[i]));
+    }
+    engine::Log::Info("audio content: ", stats.rendered, " clips rendered, ", stats.fromCache, " read from ",
+                      cacheFolder.string());
+    return stats;
+}
+
+std::shared_ptr<engine::AudioClip> RenderAudioClip(const std::string& name) {
+    const Recipe* recipe = Find(name);
+    return recipe ? ToClip(name, Render(*recipe)) : nullptr;
+}
+
+} // namespace game

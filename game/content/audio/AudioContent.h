@@ -1,0 +1,42 @@
+// Every audio clip the game plays, made in code and registered under
+// "AudioClips/" + name. Rendering the music takes a noticeable moment, so each
+// clip is also kept as a 16-bit WAV in a cache folder and read back on later
+// launches; a missing, stale or damaged file is rendered again and rewritten.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace game {
+
+// Bump whenever any clip would come out differently: older cache files are then ignored and removed.
+constexpr std::uint32_t kAudioContentVersion = 1;
+
+struct AudioClipInfo {
+    std::string name; // under "AudioClips/"
+    bool music;       // a seamless stereo loop; otherwise a short mono effect
+};
+
+// Every clip the game names, the three loops first.
+const std::vector<AudioClipInfo>& AudioClipCatalogue();
+
+// What one registration did, clip by clip.
+struct AudioContentStats {
+    int rendered = 0;  // made from scratch (and written to the cache)
+    int fromCache = 0; // read back from the cache
+    int repaired = 0;  // of the rendered, those whose cache file was damaged
+};
+
+// Caches in App::PersistentDataPath() / "cache/audio".
+AudioContentStats RegisterAudioContent();
+AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder);
+
+// One clip made from scratch, exactly as registered (16-bit quantised); null for an unknown name.
+std::shared_ptr<engine::AudioClip> RenderAudioClip(const std::string& name);
+
+} // namespace game
