@@ -11,6 +11,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
+#include "engine/audio/SdlHapticsBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
@@ -19,6 +21,10 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
 
 namespace {
@@ -34,8 +40,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     using engine::Log;
-    if (!cl->headless) Log::Warning("the window is not built yet; running headless");
-    if (!cl->screenshot.empty()) Log::Warning("--screenshot needs the renderer, which is not built yet");
     if (!cl->assetsDir.empty()) engine::Resources::SetAssetRoot(cl->assetsDir);
     engine::Settings::Load(engine::Resources::AssetRoot() / "settings");
     engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
@@ -45,11 +49,27 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    std::shared_ptr<engine::Window> window;
+    if (!cl->headless) {
+        window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
+        if (!window) Log::Warning("no window could be made; running headless");
+    }
+    if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
+    if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
+
     engine::Runtime runtime;
-    // Systems run in this order inside each frame phase: input first, physics in the fixed steps.
+    // Systems are called in this order within each frame phase: input, then the UI's
+    // pointer events; physics in the fixed steps; the UI lays out and builds its draw
+    // list before the renderer draws it.
     runtime.AddSystem(std::make_shared<engine::InputSystem>());
+    auto ui = std::make_shared<engine::UiSystem>();
+    runtime.AddSystem(ui);
     runtime.AddSystem(std::make_shared<engine::PhysicsWorld>());
-    runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless}));
+    runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = !window}));
+    auto render = std::make_shared<engine::RenderSystem>(window);
+    render->SetUiDrawListProvider([ui] { return &ui->DrawList(); });
+    runtime.AddSystem(render);
+    engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
     game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races});
     if (!runtime.HasScene(cl->scene)) {
@@ -72,10 +92,13 @@ int main(int argc, char** argv) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (window) window->PumpEvents();
+        if (frame + 1 == cl->frames && !cl->screenshot.empty() && window) render->RequestScreenshot(cl->screenshot);
         runtime.Frame(dt);
     }
     Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
     runtime.DestroyAll();
     engine::Http::Shutdown();
+    engine::Haptics::Install(nullptr);
     return 0;
 }

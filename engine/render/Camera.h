@@ -5,6 +5,7 @@
 // front of the camera.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,8 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     ViewportRect rect;
     float depth = 0;             // cameras draw in increasing depth
+    // Layers drawn: bit (1 << GameObject::Layer()); icon cameras draw one layer alone.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* Main();

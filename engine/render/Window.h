@@ -1,0 +1,70 @@
+// The desktop window: an SDL2 window with an OpenGL ES 3.0 context, portrait by
+// default, resizable and high-DPI aware (sizes in drawable pixels go to App's
+// screen size). Works under SDL's offscreen driver (EGL, no X server) and under
+// X/Xvfb. PumpEvents turns SDL_QUIT into App::Quit, keeps the screen size current
+// and hands every event to the input module and to an optional extra hook.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlInput;
+
+struct WindowOptions {
+    std::string title = "MotoDrum";
+    int width = 540;   // window units (pixels unless the desktop scales)
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true; // turn off when frames advance by a fixed time
+    bool hidden = false;
+};
+
+class Window {
+public:
+    // Nothing (after logging why) when SDL video, the window or the context
+    // cannot be made; the caller then runs headless.
+    static std::unique_ptr<Window> Create(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's queue; call once per frame, before Runtime::Frame.
+    void PumpEvents();
+    // Sees every event after the built-in handling (tools, debug overlays).
+    void SetEventHook(std::function<void(const SDL_Event&)> hook) { m_eventHook = std::move(hook); }
+
+    void SwapBuffers();
+    [[nodiscard]] bool SetVsync(bool on);
+    void MakeCurrent();
+
+    // The framebuffer in pixels and the window in SDL units; PixelScale is their ratio.
+    int DrawableWidth() const { return m_drawableWidth; }
+    int DrawableHeight() const { return m_drawableHeight; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    float PixelScale() const;
+    void SetSize(int width, int height);
+
+    SDL_Window* Handle() const { return m_window; }
+    // "OpenGL ES 3.2 Mesa ..." and the renderer's name, for logs.
+    std::string GlDescription() const;
+
+private:
+    Window();
+    void RefreshSize();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    int m_width = 0, m_height = 0;
+    int m_drawableWidth = 0, m_drawableHeight = 0;
+    std::unique_ptr<SdlInput> m_input; // turns SDL events into the input module's touches and keys
+    std::function<void(const SDL_Event&)> m_eventHook;
+};
+
+} // namespace engine
