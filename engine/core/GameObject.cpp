@@ -36,21 +36,37 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive() {
-    const Transform* parent = m_transform.Parent();
-    bool now = m_activeSelf && (!parent || parent->GetGameObject().m_activeInHierarchy);
-    if (now != m_activeInHierarchy) {
-        m_activeInHierarchy = now;
-        if (Runtime* rt = Runtime::Current()) {
-            if (now)
-                rt->ObjectActivated(*this);
-            else
-                rt->ObjectDeactivated(*this);
+    // First settle the flag over the whole subtree, then call the hooks parent
+    // first, so an Awake or OnEnable already sees its children active.
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const Transform* parent = o->m_transform.Parent();
+        bool now = o->m_activeSelf && (!parent || parent->GetGameObject().m_activeInHierarchy);
+        if (now != o->m_activeInHierarchy) {
+            o->m_activeInHierarchy = now;
+            changed.push_back(o);
         }
+        const auto& children = o->m_transform.Children();
+        for (size_t i = children.size(); i-- > 0;) stack.push_back(&children[i]->GetGameObject());
     }
-    // Hooks above may re-parent children; walk a snapshot.
-    std::vector<Transform*> children = m_transform.Children();
-    for (Transform* child : children)
-        if (child->Parent() == &m_transform) child->GetGameObject().RefreshActive();
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    // Hooks may flip objects further down; those flips fire their own hooks, so an
+    // object whose state no longer matches its recorded change is skipped here.
+    std::vector<bool> activated;
+    activated.reserve(changed.size());
+    for (GameObject* o : changed) activated.push_back(o->m_activeInHierarchy);
+    for (size_t i = 0; i < changed.size(); ++i) {
+        GameObject* o = changed[i];
+        if (o->m_activeInHierarchy != activated[i]) continue;
+        if (activated[i])
+            rt->ObjectActivated(*o);
+        else
+            rt->ObjectDeactivated(*o);
+    }
 }
 
 void GameObject::MarkPersistent() {

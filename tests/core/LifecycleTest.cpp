@@ -119,6 +119,25 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheWholeSubtree) {
     EXPECT_EQ(journal.back(), "g.OnEnable");
 }
 
+TEST_F(Lifecycle, ActivationSettlesTheSubtreeBeforeAnyHookRuns) {
+    struct Marker : Component {};
+    struct Finder : Component {
+        int childrenSeenOnEnable = -1;
+        void OnEnable() override {
+            childrenSeenOnEnable = static_cast<int>(GetGameObject().GetComponentsInChildren<Marker>().size());
+        }
+    };
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* finder = parent->AddComponent<Finder>();
+    GameObject::Create("a", &parent->GetTransform())->AddComponent<Marker>();
+    GameObject* b = GameObject::Create("b", &parent->GetTransform());
+    b->AddComponent<Marker>();
+    GameObject::Create("b1", &b->GetTransform())->AddComponent<Marker>();
+    parent->SetActive(true);
+    EXPECT_EQ(finder->childrenSeenOnEnable, 3);
+}
+
 TEST_F(Lifecycle, ReparentingUnderAnInactiveObjectDisables) {
     GameObject* off = GameObject::Create("off");
     off->SetActive(false);
