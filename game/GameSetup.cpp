@@ -3,7 +3,10 @@
 #include "engine/core/Runtime.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/content/audio/AudioContent.h"
+#include "game/content/dialogs/DialogPictures.h"
 #include "game/scenes/MenuScene.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/toolkit/ToolkitUiTypes.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ const GameOptions& Options() { return g_options; }
 void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     g_options = options;
     RegisterAudioContent();
+    RegisterDialogPictures();
+    RegisterToolkitUiTypes();
+    RegisterScreenTypes();
     runtime.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
     RegisterSoundStartHook(runtime);
 }
