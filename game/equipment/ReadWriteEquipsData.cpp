@@ -1,0 +1,230 @@
+#include "game/equipment/ReadWriteEquipsData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Prefs.h"
+#include "game/audio/SoundEmitter.h"
+#include "game/equipment/EquipFixedProperty.h"
+#include "game/equipment/ReadWriteUserData.h"
+
+namespace game {
+
+std::vector<std::shared_ptr<Equip>> ReadWriteEquipsData::Equips;
+std::string ReadWriteEquipsData::FilePath;
+
+namespace {
+
+using Store = ReadWriteUserData<Equip>;
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// Position of the first record with that id, or -1.
+int IndexOfID(int id) {
+    const auto& list = ReadWriteEquipsData::Equips;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->ID == id) return static_cast<int>(i);
+    return -1;
+}
+
+int IndexOf(const std::shared_ptr<Equip>& record) {
+    const auto& list = ReadWriteEquipsData::Equips;
+    auto it = std::find(list.begin(), list.end(), record);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// One above the largest id, never negative. Should the largest id already be
+// INT32_MAX (only a damaged file gets there), the smallest free id instead.
+int NextID() {
+    const auto& list = ReadWriteEquipsData::Equips;
+    if (list.empty()) return 0;
+    const int largest = ReadWriteEquipsData::GetEquipsMaxID();
+    if (largest < kIntMax) return std::max(largest + 1, 0);
+    std::set<int> used;
+    for (const auto& e : list) used.insert(e->ID);
+    int id = 0;
+    while (used.count(id)) ++id;
+    engine::Log::Warning("ReadWriteEquipsData: ids have reached the largest integer; using free id ", id);
+    return id;
+}
+
+EquipLevelType BoxQuality(int point) {
+    auto count = [] { return ReadWriteEquipsData::EuipPointClickCount(0); };
+    EquipLevelType quality = EquipLevelType::Common;
+    switch (point) {
+    case 0: {
+        // Three counts in this order; a later hit overrides an earlier one.
+        const int c1 = count(), c2 = count(), c3 = count();
+        if (c1 % 5 == 0) quality = EquipLevelType::Rare;
+        if (c2 % 19 == 0) quality = EquipLevelType::Legend;
+        if (c3 % 71 == 0) quality = EquipLevelType::Legend;
+        break;
+    }
+    case 1: break;
+    case 2:
+        if (count() % 3 == 1) quality = EquipLevelType::Rare;
+        break;
+    case 3:
+        quality = EquipLevelType::Rare;
+        if (count() % 3 == 1) quality = EquipLevelType::Legend;
+        break;
+    case 4:
+        quality = EquipLevelType::Legend;
+        if (count() % 3 == 0) quality = EquipLevelType::Epic;
+        break;
+    default: break;
+    }
+    return quality;
+}
+
+} // namespace
+
+void ReadWriteEquipsData::Initialize() {
+    FilePath = engine::App::PersistentDataPath().string() + kFileName;
+    UpdateEquipsData(FilePath);
+}
+
+void ReadWriteEquipsData::UpdateEquipsData(const std::string& path) {
+    if (path.empty()) {
+        engine::Log::Error("ReadWriteEquipsData: no inventory file yet (Initialize has not run)");
+        Equips.clear();
+        return;
+    }
+    std::error_code ec;
+    // Only a file that is really not there is made afresh; a folder we cannot look
+    // into must not get its inventory overwritten with the defaults.
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+        Store::CreatDefaultData(kDefaultDataName, path);
+    std::vector<Equip> loaded = Store::GetGameData(path);
+    std::vector<std::shared_ptr<Equip>> fresh;
+    fresh.reserve(loaded.size());
+    for (Equip& e : loaded) fresh.push_back(std::make_shared<Equip>(std::move(e)));
+    Equips = std::move(fresh);
+}
+
+void ReadWriteEquipsData::RegisterStartHook(engine::Runtime& runtime) {
+    runtime.AddStartHook([] { Initialize(); });
+}
+
+std::shared_ptr<Equip> ReadWriteEquipsData::GetEquipDataByID(int ID) {
+    std::shared_ptr<Equip> found;
+    int matches = 0;
+    for (const auto& e : Equips)
+        if (e->ID == ID && matches++ == 0) found = e;
+    if (matches == 1) return found;
+    engine::Log::Warning("Elements of Equips dont find ID:", ID, "\n",
+                         matches == 0 ? "Sequence contains no matching element"
+                                      : "Sequence contains more than one matching element");
+    return nullptr;
+}
+
+std::shared_ptr<Equip> ReadWriteEquipsData::GetEquipDataCopyByID(int ID) {
+    std::shared_ptr<Equip> record = GetEquipDataByID(ID);
+    return record ? std::make_shared<Equip>(record->Project()) : nullptr;
+}
+
+std::vector<std::shared_ptr<Equip>> ReadWriteEquipsData::GetEquipsDataCopy() {
+    std::vector<std::shared_ptr<Equip>> live;
+    for (const auto& e : Equips)
+        if (e->ID >= 0) live.push_back(e);
+    return live;
+}
+
+int ReadWriteEquipsData::GetEquipsMaxID() {
+    int largest = kIntMin;
+    for (const auto& e : Equips) largest = std::max(largest, e->ID);
+    return largest;
+}
+
+int ReadWriteEquipsData::GetEquipsMinID() {
+    int smallest = kIntMax;
+    for (const auto& e : Equips) smallest = std::min(smallest, e->ID);
+    return smallest;
+}
+
+int ReadWriteEquipsData::GetEquipsFreezeID() {
+    for (const auto& e : Equips)
+        if (e->ID < 0) return e->ID;
+    return kIntMax;
+}
+
+int ReadWriteEquipsData::AddeEquipDataWhithUpdat(Equip& equip) {
+    equip.ID = NextID();
+    bool written;
+    const int smallest = GetEquipsMinID();
+    if (smallest < 0) {
+        // The lowest placeholder (the latest deletion) is reused first.
+        written = Store::UpdateGameData(equip, IndexOfID(smallest), FilePath);
+    } else {
+        written = Store::AddGameData(equip, FilePath);
+    }
+    UpdateEquipsData(FilePath);
+    if (!written) {
+        engine::Log::Error("ReadWriteEquipsData: item \"", equip.Name, "\" could not be added to ", FilePath);
+        equip.ID = -1;
+    }
+    return equip.ID;
+}
+
+void ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip) {
+    const std::shared_ptr<Equip> record = GetEquipDataByID(equip.ID);
+    if (!record) return;
+    UpdateEquipDataWhithUpdat(equip, IndexOf(record), FilePath);
+}
+
+void ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path) {
+    (void)Store::UpdateGameData(equip, index, path);
+    UpdateEquipsData(path);
+}
+
+void ReadWriteEquipsData::DeleteEquipDataWhithUpdat(int equipID) {
+    Equip placeholder = EquipFixedProperty::MotorcycleBody(0);
+    const long long below = static_cast<long long>(GetEquipsMinID()) - 1;
+    placeholder.ID = static_cast<int>(std::clamp<long long>(below, kIntMin, -1));
+    const std::shared_ptr<Equip> record = GetEquipDataByID(equipID);
+    if (!record) return;
+    UpdateEquipDataWhithUpdat(placeholder, IndexOf(record), FilePath);
+}
+
+void ReadWriteEquipsData::SortEquips() {
+    std::vector<Equip> sorted;
+    sorted.reserve(Equips.size());
+    for (const auto& e : Equips) sorted.push_back(*e);
+    // Stable, so items of equal score keep their relative order from sort to sort.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Equip& a, const Equip& b) { return a.CompareTo(b) < 0; });
+    // One whole-file write for the new order: writing record by record would leave
+    // an item doubled and another lost if the game stopped half way.
+    (void)Store::UpdateGameData(sorted, FilePath);
+    UpdateEquipsData(FilePath);
+}
+
+int ReadWriteEquipsData::EuipPointClickCount(int point) {
+    const std::string key = kBoxCounterKey + std::to_string(point);
+    const int stored = engine::Prefs::GetInt(key, 0);
+    // Wraps to 1 instead of overflowing; the quality rules only look at remainders.
+    const int count = stored == kIntMax ? 1 : stored + 1;
+    engine::Prefs::SetInt(key, count);
+    return count;
+}
+
+Equip ReadWriteEquipsData::AddeRangeEquipWhithUpdat(int point) {
+    // One box in three holds a body, the others a wheel (a bike needs two wheels,
+    // and there are six times as many wheel designs).
+    Equip item = engine::Random::Range(0, 3) == 0
+                     ? EquipFixedProperty::MotorcycleBody(engine::Random::Range(0, EquipFixedProperty::MotorcycleBodyCount))
+                     : EquipFixedProperty::MotorcycleWheel(engine::Random::Range(0, EquipFixedProperty::MotorcycleWheelCount));
+    item.Level = 0;
+    item.m_EquipLevelType = std::string(EquipLevelTypeName(BoxQuality(point)));
+    SoundEmitter::PlayAudioClipSound("adddaysignreward");
+    return item;
+}
+
+} // namespace game

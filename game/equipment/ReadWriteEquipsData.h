@@ -1,0 +1,66 @@
+// The player's inventory: the file "/equipData.json" in the persistent data
+// folder, made from the text resource "EquipDefaultData" when missing, and its
+// mirror `Equips`, reloaded whole after every write. Deleted items stay in the
+// file as placeholders with negative ids, reused by later additions. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/equipment/Equip.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class ReadWriteEquipsData {
+public:
+    // Every record in file order, placeholders included. A reload replaces every
+    // record: whoever keeps one across a write keeps a detached copy.
+    static std::vector<std::shared_ptr<Equip>> Equips;
+    static std::string FilePath;
+
+    static constexpr const char* kFileName = "/equipData.json";
+    static constexpr const char* kDefaultDataName = "EquipDefaultData";
+    static constexpr const char* kBoxCounterKey = "AdvertisingBoxClickCount";
+
+    // The start-up load: FilePath from the persistent data folder, then UpdateEquipsData.
+    static void Initialize();
+    // Makes the file from the default data when none exists, then reloads Equips from it.
+    static void UpdateEquipsData(const std::string& path);
+    // Runs Initialize once the first scene has loaded.
+    static void RegisterStartHook(engine::Runtime& runtime);
+
+    // The record with that ID; null (with a warning) when there is none or more than one.
+    static std::shared_ptr<Equip> GetEquipDataByID(int ID);
+    // The same, as a detached copy.
+    static std::shared_ptr<Equip> GetEquipDataCopyByID(int ID);
+    // The live records (ID >= 0) in file order; the records are shared, not copied.
+    static std::vector<std::shared_ptr<Equip>> GetEquipsDataCopy();
+    // Largest ID (INT32_MIN for an empty list), smallest ID (INT32_MAX), first negative ID (INT32_MAX).
+    static int GetEquipsMaxID();
+    static int GetEquipsMinID();
+    static int GetEquipsFreezeID();
+
+    // Gives `equip` the next ID, writes it over the lowest placeholder or appends it,
+    // and returns the ID (also left in equip.ID); -1 when nothing could be written.
+    static int AddeEquipDataWhithUpdat(Equip& equip);
+    static int AddeEquipDataWhithUpdat(Equip&& equip) { return AddeEquipDataWhithUpdat(equip); }
+    // Writes `equip` over the record with the same ID; nothing for a missing or duplicated ID.
+    static void UpdateEquipDataWhithUpdat(const Equip& equip);
+    static void UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path);
+    // Overwrites the item in place with a placeholder of the next negative ID.
+    static void DeleteEquipDataWhithUpdat(int equipID);
+    // Best quality first, then highest level; ids stay, the file is rewritten in the new order.
+    static void SortEquips();
+
+    // Advances the box counter of that kind and returns the new count.
+    static int EuipPointClickCount(int point);
+    // A fresh item drawn for box kind `point` (0..4); not added to the inventory.
+    static Equip AddeRangeEquipWhithUpdat(int point);
+};
+
+} // namespace game
