@@ -26,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
+#include "game/autoplay/Autopilot.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
     engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
     game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races});
+    if (cl->autoplay) {
+        game::StartAutoplay(runtime, cl->races);
+        // Repeatable and unpaced: the same seed gives the same races.
+        if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
+    }
     if (!runtime.HasScene(cl->scene)) {
         Log::Error("no scene with build index ", cl->scene);
         return 1;

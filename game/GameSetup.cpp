@@ -4,7 +4,11 @@
 #include "game/audio/SoundEmitter.h"
 #include "game/content/audio/AudioContent.h"
 #include "game/content/dialogs/DialogPictures.h"
+#include "game/content/equipment/EquipmentContent.h"
+#include "game/content/land/LandContent.h"
+#include "game/equipment/ReadWriteEquipsData.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
 
@@ -22,8 +26,13 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     RegisterDialogPictures();
     RegisterToolkitUiTypes();
     RegisterScreenTypes();
+    RegisterRaceContent();
+    RegisterLandContent();
+    RegisterEquipmentContent();
     runtime.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
+    runtime.RegisterScene(kRaceSceneIndex, "Race", BuildRaceScene);
     RegisterSoundStartHook(runtime);
+    ReadWriteEquipsData::RegisterStartHook(runtime);
 }
 
 } // namespace game

@@ -1,0 +1,10 @@
+#include "game/riders/CharacterInfo.h"
+
+namespace game {
+
+CharacterInfo& CharacterInfo::Instance() {
+    static CharacterInfo instance;
+    return instance;
+}
+
+} // namespace game
