@@ -32,8 +32,18 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Vector3 Transform::Position() const {
-    return m_parent ? m_parent->LocalToWorldMatrix().MultiplyPoint(m_localPosition) : m_localPosition;
+Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
+    return m_parent ? m_parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = (m_parent ? m_parent->InverseTransformPoint(world) : world) - m_localPosition;
+    p = m_localRotation.Inverse() * p;
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(p.x, m_localScale.x), div(p.y, m_localScale.y), div(p.z, m_localScale.z)};
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }

@@ -52,8 +52,9 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::Up());
 
-    Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
-    Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
+    // Up or down the chain one node at a time: cheaper than building matrices.
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
     Vector3 TransformVector(Vector3 local) const { return LocalToWorldMatrix().MultiplyVector(local); }
