@@ -38,9 +38,14 @@ const char* HelpText() {
            "  --assets DIR        load assets from DIR\n"
            "  --size WxH          window size (default 540x960)\n"
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+           "  --bench             log frame-time figures (mean, p95, max) every 5 s\n"
            "  --help              this text\n"
-           "Keys: hold Space or Up to throttle, Left/Right to steer, Enter to start or confirm,\n"
-           "Escape to go back. The left mouse button acts as one finger.\n";
+           "Controls (desktop, beside touch; the left mouse button acts as one finger):\n"
+           "  Space or Up (hold)  throttle\n"
+           "  Left / Right        steer\n"
+           "  Enter               press the focused control: the open pop-up's confirm button,\n"
+           "                      else the screen's main one (race, start, results' continue)\n"
+           "  Escape              back: close the open pop-up; in a race, back to the menu\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
@@ -59,6 +64,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
             cl.help = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--bench") {
+            cl.bench = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
         } else if (arg == "--frames") {

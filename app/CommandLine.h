@@ -18,6 +18,7 @@ struct CommandLine {
     std::string assetsDir;
     int width = 540, height = 960;
     std::string screenshot;
+    bool bench = false;           // log frame-time figures every few seconds
 };
 
 // Returns nothing (after printing why) when the arguments are not understood.

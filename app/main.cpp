@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -13,12 +15,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SdlHapticsBackend.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DesktopAppServices.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/QueuedAnalytics.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/RenderSystem.h"
@@ -27,13 +32,32 @@
 #include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/Autopilot.h"
+#include "game/scenes/DesktopKeys.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 } // namespace
 
+namespace {
+
+long long UnixMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Anything under the player's hand this frame (keeps the frame rate up).
+bool InputActive(engine::Vector2& lastMouse) {
+    const engine::Vector2 mouse = engine::Input::MousePosition();
+    const bool moved = mouse.x != lastMouse.x || mouse.y != lastMouse.y;
+    lastMouse = mouse;
+    return moved || engine::Input::TouchCount() > 0 || engine::Input::AnyKey();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     auto cl = ParseCommandLine(argc, argv);
     if (!cl) return 2;
     if (cl->help) {
@@ -46,6 +70,8 @@ int main(int argc, char** argv) {
     engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
     engine::App::SetScreenSize(cl->width, cl->height);
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
+    engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
+        engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -85,25 +111,48 @@ int main(int argc, char** argv) {
     runtime.LoadScene(cl->scene);
 
     using Clock = std::chrono::steady_clock;
-    constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+    FramePacer pacer;
+    FrameStats stats;
+    engine::Vector2 lastMouse{};
+    bool firstFrameLogged = false, tapsLogged = false;
     auto last = Clock::now();
     for (long frame = 0; !g_stop && !engine::App::QuitRequested() && (cl->frames < 0 || frame < cl->frames); ++frame) {
         float dt;
         if (cl->fixedDt > 0) {
             dt = static_cast<float>(cl->fixedDt);
         } else {
-            // Real time: pace to about 60 frames per second rather than spin.
-            std::this_thread::sleep_until(last + kFramePeriod);
+            // Real time: pace to about 60 frames per second (30 on an idle menu) rather than spin.
+            std::this_thread::sleep_until(last + pacer.Period());
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
         if (window) window->PumpEvents();
         if (frame + 1 == cl->frames && !cl->screenshot.empty() && window) render->RequestScreenshot(cl->screenshot);
+        const auto frameStart = Clock::now();
         runtime.Frame(dt);
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        pacer.Note(InputActive(lastMouse), runtime.ActiveSceneIndex() == 0, dt);
+        // Start-up moments, with wall-clock stamps for the process benchmark.
+        if (!firstFrameLogged) {
+            firstFrameLogged = true;
+            Log::Info("startup: first frame at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
+        }
+        if (!tapsLogged && runtime.ActiveSceneIndex() == 0 && game::DesktopKeys::FocusedButton()) {
+            tapsLogged = true;
+            Log::Info("startup: menu accepts taps at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
+        }
+        if (cl->bench) {
+            const std::string report = stats.Add(runtime.ActiveSceneIndex(), frameMs, sinceStart() / 1000);
+            if (!report.empty()) Log::Info(report);
+        }
     }
+    if (cl->bench)
+        if (const std::string report = stats.Flush(); !report.empty()) Log::Info(report);
     Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
     runtime.DestroyAll();
+    // Its uploader stops before HTTP does; what it had not sent stays queued for the next run.
+    engine::Analytics::Install(nullptr);
     engine::Http::Shutdown();
     engine::Haptics::Install(nullptr);
     return 0;

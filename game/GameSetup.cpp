@@ -1,12 +1,17 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/Runtime.h"
+#include "game/ads/AdvertisingAndAnalytics.h"
+#include "game/ads/UmengControl.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/content/audio/AudioContent.h"
 #include "game/content/dialogs/DialogPictures.h"
 #include "game/content/equipment/EquipmentContent.h"
 #include "game/content/land/LandContent.h"
+#include "game/content/progress/ProgressPictures.h"
 #include "game/equipment/ReadWriteEquipsData.h"
+#include "game/progress/ProgressUiTypes.h"
+#include "game/scenes/DesktopKeys.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
@@ -26,13 +31,19 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     RegisterDialogPictures();
     RegisterToolkitUiTypes();
     RegisterScreenTypes();
+    RegisterProgressPictures();
+    RegisterProgressUiTypes();
     RegisterRaceContent();
     RegisterLandContent();
     RegisterEquipmentContent();
+    RegisterMenuContent();
     runtime.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
+    RegisterDesktopKeys(runtime);
     runtime.RegisterScene(kRaceSceneIndex, "Race", BuildRaceScene);
     RegisterSoundStartHook(runtime);
     ReadWriteEquipsData::RegisterStartHook(runtime);
+    runtime.AddStartHook(AdvertisingAndAnalytics::InitAdvertising);
+    UmengControl::RegisterStartHook(runtime);
 }
 
 } // namespace game

@@ -50,6 +50,10 @@ std::string App::ProductName() {
     return WithServices([](AppServices& app) { return app.ProductName(); });
 }
 
+bool App::IsDevelopmentBuild() {
+    return WithServices([](AppServices& app) { return app.IsDevelopmentBuild(); });
+}
+
 std::filesystem::path App::PersistentDataPath() {
     return WithServices([](AppServices& app) { return app.PersistentDataPath(); });
 }

@@ -19,6 +19,7 @@ public:
     static std::string Version();
     static std::string Identifier();
     static std::string ProductName();
+    static bool IsDevelopmentBuild();
     static std::filesystem::path PersistentDataPath();
     static Reachability InternetReachability();
     static std::string DeviceUniqueIdentifier();

@@ -19,6 +19,8 @@ public:
     virtual std::string Version() const = 0;
     virtual std::string Identifier() const = 0;
     virtual std::string ProductName() const = 0;
+    // A build for the makers (more logging from platform plug-ins), not for players.
+    virtual bool IsDevelopmentBuild() const = 0;
 
     // Where the game keeps what it saves; the folder exists when this returns
     // (unless it cannot be made, which is logged).

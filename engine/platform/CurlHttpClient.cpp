@@ -46,8 +46,17 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpOptions& options) {
-    auto request = std::make_shared<HttpRequest>(url);
-    Task task{request, options, options.ResolvedTimeoutSeconds()};
+    return Enqueue(Task{std::make_shared<HttpRequest>(url), options, options.ResolvedTimeoutSeconds()});
+}
+
+std::shared_ptr<HttpRequest> CurlHttpClient::Post(const std::string& url, const std::string& body,
+                                                  const std::string& contentType, const HttpOptions& options) {
+    return Enqueue(Task{std::make_shared<HttpRequest>(url), options, options.ResolvedTimeoutSeconds(), true, body,
+                        contentType});
+}
+
+std::shared_ptr<HttpRequest> CurlHttpClient::Enqueue(Task task) {
+    auto request = task.request;
     {
         std::lock_guard lock(m_mutex);
         if (!m_stopping) {
@@ -109,11 +118,24 @@ void CurlHttpClient::Run(void* handle, const Task& task) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abort);
 
+    curl_slist* headers = nullptr;
+    if (task.post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, task.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(task.body.size()));
+        if (!task.contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + task.contentType).c_str());
+        // Without this curl holds larger bodies back for a second waiting on "100 Continue".
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+
     const CURLcode result = curl_easy_perform(curl);
     long responseCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responseCode);
-    // The error buffer must not outlive this call's stack frame.
+    // The error buffer and header list must not outlive this call.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
 
     if (result == CURLE_OK) {
         task.request->Finish(responseCode, std::move(body), {});

@@ -23,6 +23,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options) override;
+    std::shared_ptr<HttpRequest> Post(const std::string& url, const std::string& body, const std::string& contentType,
+                                      const HttpOptions& options) override;
 
     // The error a request gets when the client shuts down before it is answered.
     static constexpr const char* CancelledError = "cancelled: the HTTP client shut down";
@@ -32,7 +34,12 @@ private:
         std::shared_ptr<HttpRequest> request;
         HttpOptions options;
         double timeoutSeconds = 0.0;
+        bool post = false;
+        std::string body;
+        std::string contentType;
     };
+
+    std::shared_ptr<HttpRequest> Enqueue(Task task);
 
     void WorkerLoop();
     void Run(void* curl, const Task& task);

@@ -76,6 +76,11 @@ DesktopAppServices::DesktopAppServices(DesktopAppOptions options)
       m_version(ReadSetting("version")),
       m_identifier(ReadSetting("identifier")),
       m_productName(ReadSetting("productName")) {
+#ifdef NDEBUG
+    m_developmentBuild = Settings::GetBool("app", "developmentBuild", false);
+#else
+    m_developmentBuild = Settings::GetBool("app", "developmentBuild", true);
+#endif
     const std::string mode = Settings::GetString("engine", "reachability", "auto");
     if (mode == "none") {
         m_reachabilityMode = ReachabilityMode::Fixed;

@@ -37,6 +37,8 @@ public:
     std::string Version() const override { return m_version; }
     std::string Identifier() const override { return m_identifier; }
     std::string ProductName() const override { return m_productName; }
+    // "developmentBuild" in app.json; without it, whether the engine was built with assertions on.
+    bool IsDevelopmentBuild() const override { return m_developmentBuild; }
     std::filesystem::path PersistentDataPath() override;
     // "reachability" in engine.json: "none", "lan" and "carrier" answer that; "auto"
     // looks for an IPv4 default route on an interface that is up.
@@ -71,6 +73,7 @@ private:
     std::string m_version;
     std::string m_identifier;
     std::string m_productName;
+    bool m_developmentBuild = false;
     ReachabilityMode m_reachabilityMode = ReachabilityMode::Auto;
     Reachability m_fixedReachability = Reachability::NotReachable;
 

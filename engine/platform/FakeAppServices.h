@@ -20,6 +20,7 @@ public:
     std::string version = "1.0.0";
     std::string identifier = "com.plume.motodrum";
     std::string productName = "MotoDrum";
+    bool developmentBuild = false;
     // Empty: a fresh folder under the system temp folder, made on first use.
     std::filesystem::path dataPath;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
@@ -33,6 +34,7 @@ public:
     std::string Version() const override { return version; }
     std::string Identifier() const override { return identifier; }
     std::string ProductName() const override { return productName; }
+    bool IsDevelopmentBuild() const override { return developmentBuild; }
     std::filesystem::path PersistentDataPath() override;
     Reachability InternetReachability() const override { return reachability; }
     std::string DeviceUniqueIdentifier() override { return deviceId; }

@@ -45,18 +45,33 @@ std::vector<HttpOptions> FakeHttpClient::RequestedOptions() const {
     return m_options;
 }
 
+std::vector<FakeHttpClient::Sent> FakeHttpClient::RequestsSent() const {
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
 std::shared_ptr<HttpRequest> FakeHttpClient::Get(const std::string& url, const HttpOptions& options) {
-    auto request = std::make_shared<HttpRequest>(url);
+    return Start(Sent{"GET", url, {}, {}}, options);
+}
+
+std::shared_ptr<HttpRequest> FakeHttpClient::Post(const std::string& url, const std::string& body,
+                                                  const std::string& contentType, const HttpOptions& options) {
+    return Start(Sent{"POST", url, body, contentType}, options);
+}
+
+std::shared_ptr<HttpRequest> FakeHttpClient::Start(Sent sent, const HttpOptions& options) {
+    auto request = std::make_shared<HttpRequest>(sent.url);
     Answer answer;
     {
         std::lock_guard lock(m_mutex);
-        m_urls.push_back(url);
+        m_urls.push_back(sent.url);
         m_options.push_back(options);
+        m_sent.push_back(std::move(sent));
         if (!m_completeImmediately) {
             m_pending.push_back(request);
             return request;
         }
-        answer = AnswerFor(url);
+        answer = AnswerFor(request->Url());
     }
     request->Finish(answer.responseCode, std::move(answer.body), std::move(answer.error));
     return request;

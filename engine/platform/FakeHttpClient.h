@@ -27,14 +27,26 @@ public:
     size_t CompleteAll();
     size_t PendingCount() const;
 
-    // What was asked for, in order.
+    struct Sent {
+        std::string method; // "GET" or "POST"
+        std::string url;
+        std::string body;
+        std::string contentType;
+    };
+
+    // What was asked for, in order, GET and POST alike.
     std::vector<std::string> RequestedUrls() const;
     std::vector<HttpOptions> RequestedOptions() const;
+    std::vector<Sent> RequestsSent() const;
 
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options) override;
+    // Answered from the same table as Get, by URL.
+    std::shared_ptr<HttpRequest> Post(const std::string& url, const std::string& body, const std::string& contentType,
+                                      const HttpOptions& options) override;
 
 private:
     Answer AnswerFor(const std::string& url) const;
+    std::shared_ptr<HttpRequest> Start(Sent sent, const HttpOptions& options);
 
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;
@@ -42,6 +54,7 @@ private:
     std::vector<std::shared_ptr<HttpRequest>> m_pending;
     std::vector<std::string> m_urls;
     std::vector<HttpOptions> m_options;
+    std::vector<Sent> m_sent;
 };
 
 } // namespace engine

@@ -36,24 +36,37 @@ void EnsureExitHook(Installed& installed) {
 
 } // namespace
 
+namespace {
+
+// The installed client, made on first use; null once HTTP is shut down.
+std::shared_ptr<HttpClient> CurrentClient() {
+    Installed& installed = TheInstalled();
+    std::lock_guard lock(installed.mutex);
+    if (!installed.shutDown && !installed.client) {
+        installed.client = std::make_shared<CurlHttpClient>();
+        EnsureExitHook(installed);
+    }
+    return installed.client;
+}
+
+std::shared_ptr<HttpRequest> ShutDownRequest(const std::string& url) {
+    auto request = std::make_shared<HttpRequest>(url);
+    request->Finish(0, {}, ShutDownError);
+    return request;
+}
+
+} // namespace
+
+// The client is called outside the lock: it may take its time, and Install must not wait for it.
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
-    std::shared_ptr<HttpClient> client;
-    {
-        Installed& installed = TheInstalled();
-        std::lock_guard lock(installed.mutex);
-        if (!installed.shutDown && !installed.client) {
-            installed.client = std::make_shared<CurlHttpClient>();
-            EnsureExitHook(installed);
-        }
-        client = installed.client;
-    }
-    if (!client) {
-        auto request = std::make_shared<HttpRequest>(url);
-        request->Finish(0, {}, ShutDownError);
-        return request;
-    }
-    // Outside the lock: a client may take its time, and Install must not wait for it.
-    return client->Get(url, options);
+    std::shared_ptr<HttpClient> client = CurrentClient();
+    return client ? client->Get(url, options) : ShutDownRequest(url);
+}
+
+std::shared_ptr<HttpRequest> Http::Post(const std::string& url, const std::string& body,
+                                        const std::string& contentType, const HttpOptions& options) {
+    std::shared_ptr<HttpClient> client = CurrentClient();
+    return client ? client->Post(url, body, contentType, options) : ShutDownRequest(url);
 }
 
 void Http::Install(std::unique_ptr<HttpClient> client) {

@@ -12,6 +12,9 @@ namespace engine {
 class Http {
 public:
     static std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+    // Callable from any thread, like Get.
+    static std::shared_ptr<HttpRequest> Post(const std::string& url, const std::string& body,
+                                             const std::string& contentType, const HttpOptions& options = {});
 
     // Takes over the client (tests install a FakeHttpClient); null means a real
     // client is made again on next use.

@@ -12,4 +12,11 @@ double HttpOptions::ResolvedTimeoutSeconds() const {
     return usable(setting) ? setting : 10.0;
 }
 
+std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std::string&, const std::string&,
+                                              const HttpOptions&) {
+    auto request = std::make_shared<HttpRequest>(url);
+    request->Finish(0, {}, "this HTTP client cannot send POST requests");
+    return request;
+}
+
 } // namespace engine

@@ -28,6 +28,10 @@ public:
     virtual ~HttpClient() = default;
     // Returns at once; the job is done when an answer or an error is in.
     virtual std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options) = 0;
+    // Sends `body` with the given Content-Type; otherwise as Get. A client that
+    // cannot send bodies fails the request at once rather than dropping the body.
+    virtual std::shared_ptr<HttpRequest> Post(const std::string& url, const std::string& body,
+                                              const std::string& contentType, const HttpOptions& options);
 };
 
 } // namespace engine

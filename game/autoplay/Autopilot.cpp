@@ -1,6 +1,7 @@
 #include "game/autoplay/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,13 +10,19 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/LaneChooser.h"
 #include "game/props/Buffer.h"
 #include "game/race/GameCentral.h"
 #include "game/riders/GamePlayer.h"
+#include "game/scenes/DesktopKeys.h"
 #include "game/scenes/RaceScene.h"
+#include "game/screens/UIServerPrivacy.h"
 
 namespace game {
 
@@ -101,32 +108,102 @@ void Autopilot::OnStateChange(GameState state) {
 
 void Autopilot::Update() {
     Runtime* runtime = Runtime::Current();
-    if (!runtime) return;
+    if (!runtime || races == -2) return;
     if (runtime->ActiveSceneIndex() != kRaceSceneIndex) {
-        // As the menu's race button would.
-        if (!m_sceneAsked) runtime->LoadScene(kRaceSceneIndex);
-        m_sceneAsked = true;
+        InMenu();
         return;
     }
     if (!GameCentral::m_GamePlayer()) return;
-    const double inPhase = Time::Now() - m_phaseSince;
     switch (GameCentral::CurrentGameState()) {
-    case GameState::Preparation:
-        if (inPhase >= GridWait) GameCentral::StartSpeedGame();
+    case GameState::Preparation: OnGrid(Time::Now() - m_phaseSince); break;
+    case GameState::Playing:
+        m_waitingSince = -1;
+        Steer(Time::DeltaTime());
         break;
-    case GameState::Playing: Steer(Time::DeltaTime()); break;
     case GameState::GameOver:
-    case GameState::Finish:
-        if (inPhase < ResultsWait) break;
-        if (races >= 0 && static_cast<int>(m_records.size()) >= races) {
-            Emit(FormatSummary(m_records));
-            App::Quit();
-            races = -2; // said once
-        } else if (races != -2) {
-            GameCentral::Restart();
-        }
-        break;
+    case GameState::Finish: OnResults(); break;
     }
+}
+
+void Autopilot::InMenu() {
+    Lift();
+    // The consent page covers the menu on a first launch: agree, as a player must.
+    if (UIServerPrivacy* consent = FindObjectOfType<UIServerPrivacy>()) {
+        if (!TapButton("AgreeButton", &consent->GetGameObject())) WarnIfStuck("AgreeButton");
+        return;
+    }
+    if (CloseTopmostDialog()) return;
+    if (!TapButton("RaceButton")) WarnIfStuck("RaceButton");
+}
+
+bool Autopilot::CloseTopmostDialog() {
+    GameObject* dialog = DesktopKeys::TopmostDialog();
+    if (!dialog) return false;
+    Button* close = DesktopKeys::FindButton(*dialog, DesktopKeys::CloseNames(), false);
+    if (!close) {
+        WarnIfStuck("a close button on the open pop-up");
+        return true;
+    }
+    if (Time::Now() - m_tappedAt >= TapInterval) Tap(close->GetComponent<RectTransform>()->ScreenBounds().Center());
+    return true;
+}
+
+void Autopilot::OnGrid(double inPhase) {
+    if (CloseTopmostDialog() || inPhase < GridWait) return;
+    if (!TapButton("StartButton")) WarnIfStuck("StartButton");
+}
+
+void Autopilot::OnResults() {
+    Lift();
+    if (Time::Now() - m_phaseSince < ResultsWait) return;
+    // A pop-up over the results (a video, an offer) is closed first.
+    if (CloseTopmostDialog()) return;
+    if (!TapButton("GameOverButtonCancel")) {
+        WarnIfStuck("GameOverButtonCancel");
+        return;
+    }
+    if (races >= 0 && static_cast<int>(m_records.size()) >= races) {
+        Emit(FormatSummary(m_records));
+        App::Quit();
+        races = -2; // said once
+    }
+}
+
+bool Autopilot::TapButton(const char* name, GameObject* root) {
+    if (Time::Now() - m_tappedAt < TapInterval) return true; // still reading the screen
+    const std::array<const char*, 1> names{name};
+    Button* button = nullptr;
+    if (root) {
+        button = DesktopKeys::FindButton(*root, names, false);
+    } else if (Runtime* runtime = Runtime::Current()) {
+        for (const auto& object : runtime->Objects())
+            if (!object->GetTransform().Parent() && !object->DestroyRequested() && object->ActiveInHierarchy())
+                if ((button = DesktopKeys::FindButton(*object, names, true))) break;
+    }
+    auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    UiSystem::LayoutAll();
+    Tap(rect->ScreenBounds().Center());
+    return true;
+}
+
+void Autopilot::Tap(Vector2 screenPosition) {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return;
+    Lift();
+    // Down and up together: the input system spreads them over two frames, a tap.
+    input->InjectTouch(0, TouchAction::Down, screenPosition);
+    input->InjectTouch(0, TouchAction::Up, screenPosition);
+    m_tappedAt = Time::Now();
+    m_waitingSince = -1;
+    m_warned = false;
+}
+
+void Autopilot::WarnIfStuck(const char* awaited) {
+    if (m_waitingSince < 0) m_waitingSince = Time::Now();
+    if (m_warned || Time::Now() - m_waitingSince < StuckWarning) return;
+    m_warned = true;
+    Log::Warning("Autopilot: no \"", awaited, "\" to tap after ", StuckWarning, " s");
 }
 
 void Autopilot::Steer(float deltaTime) {

@@ -1,7 +1,11 @@
-// Plays races by itself for `--autoplay`: a virtual finger on the same touch path
-// a player uses (held for throttle, dragged to steer towards pick-ups and around
-// obstacles), the start pressed as the race screen's control would, the race
-// restarted in place as the results screen would, and one report line per race.
+// Plays races by itself for `--autoplay`, through the same screens and the same
+// touch path a player uses: it accepts the first-launch consent if asked, taps
+// the menu's "RaceButton", taps "StartButton" on the grid, races with a virtual
+// finger (held for throttle, dragged to steer towards pick-ups and around
+// obstacles), taps the results' "GameOverButtonCancel" once it is shown (closing
+// any pop-up in the way, such as a video, by its close button), and
+// prints one report line per race. Every press is a tap injected at the
+// button's screen rectangle, so the event system decides what it hits.
 #pragma once
 
 #include <functional>
@@ -10,12 +14,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "game/autoplay/RaceReport.h"
 #include "game/race/GameState.h"
 
 namespace engine {
+class GameObject;
 class Runtime;
-}
+} // namespace engine
 
 namespace game {
 
@@ -27,6 +33,8 @@ public:
     static constexpr float ResultsWait = 3;     // seconds after the finish before restarting
     static constexpr float FingerMargin = 30;   // pixels the finger keeps from the screen's sides
     static constexpr float LookInterval = 0.1f; // seconds between two looks at the road, as a player reacts
+    static constexpr float TapInterval = 0.5f;  // seconds between two taps on the screens, as a player reads them
+    static constexpr float StuckWarning = 20;   // seconds without the awaited button before saying so
 
     int races = -1; // races to play; -1 plays on
     // Writes each report line (stdout unless set).
@@ -44,6 +52,17 @@ private:
     void Steer(float deltaTime);
     void Lift();
     void Emit(const std::string& line) const;
+    // Taps the first shown button named `name` (under `root`, else anywhere
+    // outside the pop-ups); false when there is none yet or a tap is too recent.
+    bool TapButton(const char* name, engine::GameObject* root = nullptr);
+    void Tap(engine::Vector2 screenPosition);
+    // Taps the close button of the topmost pop-up (a simulated ad, an offer);
+    // false when none is open.
+    bool CloseTopmostDialog();
+    void InMenu();
+    void OnGrid(double inPhase);
+    void OnResults();
+    void WarnIfStuck(const char* awaited);
 
     engine::Subscription m_stateChange;
     engine::Subscription m_buffTaken;
@@ -52,7 +71,9 @@ private:
     bool m_racing = false;
     double m_phaseSince = 0;
     double m_startedAt = 0;
-    bool m_sceneAsked = false;
+    double m_tappedAt = -1e9;
+    double m_waitingSince = -1;
+    bool m_warned = false;
     bool m_fingerDown = false;
     float m_fingerX = 0;
     float m_target = 0;

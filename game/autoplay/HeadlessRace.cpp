@@ -10,6 +10,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTemplates.h"
+#include "game/content/dialogs/DialogPictures.h"
+#include "game/content/progress/ProgressPictures.h"
+#include "game/progress/ProgressUiTypes.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/toolkit/ToolkitUiTypes.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/content/equipment/EquipmentContent.h"
 #include "game/content/land/LandContent.h"
@@ -43,6 +49,15 @@ HeadlessRace::HeadlessRace(std::uint64_t seed, bool withUi)
     if (!Resources::HasPrefab("Land/City0")) RegisterLandContent();
     if (!Resources::HasPrefab("Equips/prefabMotorbikeBody_0")) RegisterEquipmentContent();
     RegisterSilentClips();
+    // The race screen and its pop-ups, as the game has them: the autopilot taps their buttons.
+    if (withUi && !Resources::HasPrefab("UICanvas")) {
+        RegisterDialogPictures();
+        RegisterToolkitUiTypes();
+        RegisterScreenTypes();
+        RegisterProgressPictures();
+        RegisterProgressUiTypes();
+        UiTemplates::RegisterAll();
+    }
     Random::Seed(seed);
     m_runtime.RegisterScene(kRaceSceneIndex, "Race", BuildRaceScene);
     m_runtime.LoadScene(kRaceSceneIndex);

@@ -136,9 +136,8 @@ float GameCentral::GetPlayerDistance() {
 
 float GameCentral::GetPlayerProgress() { return GetPlayerDistance() / GameDistance; }
 
-void GameCentral::ShowText(const std::string& /*str*/) {
-    // The race screen does not carry its diagnostic text yet; until it does the
-    // read-out goes nowhere (it is hidden in the shipped scene anyway).
+void GameCentral::ShowText(const std::string& str) {
+    if (UICanvas* screen = m_UICanvas()) screen->ShowText(str);
 }
 
 void GameCentral::ChangeGameState(GameState gameState) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "game/audio/SoundEmitter.h"
@@ -56,7 +57,24 @@ void GamePlayer::UpdateMotorbikeMesh() {
                   wheel + std::to_string(back));
 }
 
-void GamePlayer::Update() { TouchControl(); }
+void GamePlayer::Update() {
+    TouchControl();
+    KeyControl();
+}
+
+void GamePlayer::KeyControl() {
+    if (GameCentral::CurrentGameState() != GameState::Playing || stayput) return;
+    EngineBasic* engine = m_Engine.Get();
+    if (!engine) return;
+    const bool throttle = Input::GetKey(Key::Space) || Input::GetKey(Key::Up);
+    if (throttle)
+        engine->SetCurrentSpeed(PowerEngineSpeed);
+    // Letting go of the last throttle key eases off as a lifted finger does.
+    else if (Input::GetKeyUp(Key::Space) || Input::GetKeyUp(Key::Up))
+        engine->SetCurrentSpeed(LiftedThrottle * PowerEngineSpeed);
+    const float steer = (Input::GetKey(Key::Right) ? 1.0f : 0.0f) - (Input::GetKey(Key::Left) ? 1.0f : 0.0f);
+    if (steer != 0) SetHorizontalMove(steer * KeySteerSpeed * Time::DeltaTime());
+}
 
 void GamePlayer::TouchControl() {
     if (GameCentral::CurrentGameState() != GameState::Playing || stayput) return;

@@ -22,6 +22,7 @@ public:
     static constexpr float StayPutTime = 1;
     static constexpr float BubbleLiftTime = 0.4f;
     static constexpr float SteerPerPixel = 0.01f; // world units of sideways step per pixel of finger travel
+    static constexpr float KeySteerSpeed = 6;     // world units per second while Left or Right is held
 
     bool stayput = false;    // the bubble hold: touch input is ignored
     bool invincible = false; // debuffs and obstacles do nothing
@@ -45,6 +46,8 @@ private:
     engine::Sequence StartRace();
     engine::Sequence InvincibleRun();
     void TouchControl();
+    // Desktop keys beside touch: Space or Up held is the held finger, Left/Right steer.
+    void KeyControl();
 
     int m_invincibleRuns = 0; // names each run apart, so a new one leaves the others running
 };

@@ -1,6 +1,10 @@
 #include "game/scenes/MenuScene.h"
 
+#include <iterator>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -9,6 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/menu/MenuPictures.h"
+#include "game/scenes/MenuCanvas.h"
+#include "game/screens/MenuScreenTypes.h"
 
 namespace game {
 
@@ -48,11 +56,62 @@ std::shared_ptr<Mesh> TurntableMesh() {
     return b.BuildShared();
 }
 
+// A puffy cloud: a few flattened balls, drawn far behind the stage.
+std::shared_ptr<Mesh> CloudMesh() {
+    MeshBuilder b;
+    const Color white = Color::Hex(0xFFFFFF), shade = Color::Hex(0xEAF3FC);
+    b.AddSphere({1.6f, 10, 8}, white, Matrix4::TRS({0, 0.4f, 0}, {}, {1.4f, 0.8f, 0.8f}));
+    b.AddSphere({1.2f, 10, 8}, white, Matrix4::TRS({-1.8f, 0, 0}, {}, {1.3f, 0.75f, 0.8f}));
+    b.AddSphere({1.1f, 10, 8}, shade, Matrix4::TRS({1.9f, -0.1f, 0}, {}, {1.3f, 0.7f, 0.8f}));
+    return b.BuildShared();
+}
+
+// Clouds drift slowly across the sky and wrap around behind the screen's edge.
+class CloudDrift : public Component {
+public:
+    float speed = 0.6f;
+    float wrapX = 26;
+
+protected:
+    void Update() override {
+        Transform& t = GetTransform();
+        Vector3 p = t.LocalPosition();
+        p.x += speed * Time::DeltaTime();
+        if (p.x > wrapX) p.x = -wrapX;
+        t.SetLocalPosition(p);
+    }
+};
+
+// The level, gold and diamond pills (their own templates) side by side in the top bar.
+void PlaceCurrencyWidgets(GameObject& screen) {
+    Transform* bar = screen.GetTransform().Find("UIPlayerData");
+    if (!bar) {
+        Log::Warning("MenuScene: the menu screen has no \"UIPlayerData\" bar; no currency widgets");
+        return;
+    }
+    constexpr float kSpacing = 350;
+    const char* widgets[] = {"UIElementLevel", "UIElementGold", "UIElementDiamond"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* widget = Resources::Instantiate(widgets[i], bar, false);
+        if (!widget) continue; // the loader has said why
+        if (auto* rect = widget->GetComponent<RectTransform>()) {
+            rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rect->SetAnchoredPosition({(i - 1) * kSpacing, 0});
+        }
+    }
+}
+
 } // namespace
+
+void RegisterMenuContent() {
+    RegisterMenuPictures();
+    RegisterMenuScreenTypes();
+    MenuCanvas::RegisterUiType();
+}
 
 // The menu's 3D backdrop: a bike turning on a turntable under a sky. The menu's
 // screens sit on top of it.
-void BuildMenuScene() {
+void BuildMenuBackdrop() {
     RenderSettings::Reset();
     RenderSettings::fog = true;
     RenderSettings::fogColor = Color::Hex(0xBFE3F5);
@@ -64,8 +123,8 @@ void BuildMenuScene() {
 
     GameObject* cameraObject = GameObject::Create("Main Camera", &root->GetTransform());
     cameraObject->SetTag("MainCamera");
-    cameraObject->GetTransform().SetLocalPosition({0, 2.4f, -6.5f});
-    cameraObject->GetTransform().SetLocalEulerAngles({14, 0, 0});
+    cameraObject->GetTransform().SetLocalPosition({0, 3.4f, -9.5f});
+    cameraObject->GetTransform().SetLocalEulerAngles({22, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
     camera->clearFlags = CameraClear::Skybox;
@@ -82,7 +141,32 @@ void BuildMenuScene() {
     bike->AddComponent<MeshRenderer>()->mesh = ShowcaseBike();
     stage->AddComponent<Turntable>();
 
+    // Low cloud count on purpose: a few hundred triangles keep the idle menu cheap on a software renderer.
+    auto cloud = CloudMesh();
+    // Unlit and out of the fog: clouds stay white whatever the sun does.
+    auto cloudMaterial = Material::Create(Color::White(), false);
+    cloudMaterial->fog = false;
+    const Vector3 clouds[] = {{-15, -1, 40}, {8, 1.5f, 46}, {20, -3, 38}};
+    for (size_t i = 0; i < std::size(clouds); ++i) {
+        GameObject* c = GameObject::Create("Cloud", &root->GetTransform());
+        c->GetTransform().SetLocalPosition(clouds[i]);
+        auto* renderer = c->AddComponent<MeshRenderer>();
+        renderer->mesh = cloud;
+        renderer->material = cloudMaterial;
+        c->AddComponent<CloudDrift>()->speed = 0.4f + 0.15f * static_cast<float>(i);
+    }
+
     GameObject::Create("EventSystem", &root->GetTransform())->AddComponent<EventSystem>();
+}
+
+void BuildMenuScene() {
+    BuildMenuBackdrop();
+    GameObject* screen = Resources::Instantiate(MenuCanvas::kTemplate);
+    if (!screen) {
+        Log::Error("MenuScene: the menu screen \"", MenuCanvas::kTemplate, "\" is missing; only the backdrop shows");
+        return;
+    }
+    PlaceCurrencyWidgets(*screen);
 }
 
 } // namespace game

@@ -7,16 +7,21 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "game/content/props/EffectContent.h"
+#include "game/content/race/RaceHintPictures.h"
+#include "game/content/race/SpeedLinesContent.h"
+#include "game/content/hud/HudPictures.h"
 #include "game/content/props/PropContent.h"
 #include "game/content/riders/CharacterContent.h"
 #include "game/content/riders/RiderPictures.h"
 #include "game/props/PropUiTypes.h"
+#include "game/race/RaceUiTypes.h"
+#include "game/race/CameraControl.h"
 #include "game/race/LandCollider.h"
+#include "game/race/RaceHintTypes.h"
 #include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
-#include "game/scenes/RaceFollowCamera.h"
-#include "game/scenes/RaceHud.h"
 #include "game/scenes/RaceRiders.h"
+#include "game/scenes/RaceScreen.h"
 #include "game/toolkit/BTool.h"
 
 namespace game {
@@ -47,7 +52,8 @@ void BuildLightAndCamera() {
     camera->farClipPlane = 200;
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = kSky;
-    cameraObject->AddComponent<RaceFollowCamera>();
+    cameraObject->AddComponent<CameraControl>();
+    AddSpeedLines(*cameraObject);
 }
 
 // The flat ground under the human, and below the road (inside the drum, where no
@@ -67,23 +73,18 @@ void BuildGround() {
     volume->SetSize({120, 15, 80});
 }
 
-void BuildScreen() {
-    Canvas* canvas = BTool::CreateCanvas(1080, 1920);
-    if (!canvas) return;
-    GameObject& screen = canvas->GetGameObject();
-    screen.SetName("UICanvas");
-    screen.AddComponent<UICanvas>();
-    screen.AddComponent<RaceHud>();
-}
-
 } // namespace
 
 void RegisterRaceContent() {
     RegisterCharacterContent();
     RegisterRiderPictures();
+    RegisterRaceHintPictures();
     RegisterPropContent();
     RegisterEffectContent();
     RegisterPropUiTypes();
+    RegisterRaceHintTypes();
+    RegisterRaceUiTypes();
+    RegisterHudPictures();
 }
 
 void BuildRaceScene() {
@@ -92,7 +93,7 @@ void BuildRaceScene() {
     BuildGround();
     BuildHumanRider();
     for (int i = 1; i <= 5; ++i) BuildComputerRider(i);
-    BuildScreen();
+    BuildRaceScreen();
 }
 
 } // namespace game

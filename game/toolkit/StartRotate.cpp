@@ -99,7 +99,12 @@ void StartRotate::StepNearest() {
              AngleMath::SmoothDampAngle(a.z, toAngle.z, currVZ, smoothTime, inf, dt)};
     }
     WriteAngles(a);
-    if ((ReadAngles() - toAngle).Length() < kArrivalDistance) {
+    // Measured the shorter way round: a turn ending on 0 arrives from just under
+    // 360, which a plain difference would never see as near.
+    const engine::Vector3 now = ReadAngles();
+    const engine::Vector3 gap{engine::mathf::DeltaAngle(now.x, toAngle.x), engine::mathf::DeltaAngle(now.y, toAngle.y),
+                              engine::mathf::DeltaAngle(now.z, toAngle.z)};
+    if (gap.Length() < kArrivalDistance) {
         WriteAngles(toAngle);
         Finish();
     }

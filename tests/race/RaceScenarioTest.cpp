@@ -218,6 +218,8 @@ TEST(RaceScenarioControls, AFingerDragSteersTheHumansSimulatedBody) {
     game::HeadlessRace race(4);
     race.RunSeconds(0.2f);
     GameCentral::StartSpeedGame();
+    // The race screen blocks input until the camera's start move hands over the controls.
+    race.RunSeconds(3);
     race.Input().InjectTouch(0, TouchAction::Down, {270, 300});
     race.RunSeconds(1);
     for (int i = 1; i <= 10; ++i) {

@@ -41,7 +41,7 @@ protected:
         render = std::make_shared<RenderSystem>(window);
         render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
         rt.AddSystem(render); // after the UI, so each frame draws this frame's list
-        game::BuildMenuScene();
+        game::BuildMenuBackdrop();
         MakeMainCanvas();
     }
     void TearDown() override {

@@ -70,6 +70,26 @@ TEST_F(StartRotateTurn, ReachesEachTargetAlongTheShorterArcAndCallsBackOnce) {
     }
 }
 
+// The race camera's start turn ends on yaw 0 coming up from 225: the callback is
+// due in the first frame within 0.5 of the target, not once the angle has crept onto 360.
+TEST_F(StartRotateTurn, ArrivalAcrossTheSeamCountsTheShorterWayRound) {
+    GameObject* o = Make("camera");
+    o->GetTransform().SetLocalEulerAngles({20, 225, 0});
+    BTool::Rotate(o->GetTransform(), {30, 0, 0}, 2, false, Method::Smooth, Counter());
+    Vector3 before{};
+    int frames = 0;
+    while (calls == 0 && frames < 600) {
+        before = o->GetTransform().LocalEulerAngles();
+        Frame();
+        ++frames;
+    }
+    ASSERT_EQ(calls, 1);
+    const Vector3 gap{mathf::DeltaAngle(before.x, 30), mathf::DeltaAngle(before.y, 0), 0};
+    EXPECT_GE(gap.Length(), 0.5f);
+    EXPECT_LT(frames, 120); // about 1.3 s of damping, far from the float creep of 3 s and more
+    EXPECT_EQ(o->GetTransform().LocalEulerAngles(), (Vector3{30, 0, 0}));
+}
+
 TEST_F(StartRotateTurn, NormalTurnsByTimeTimesFrameTimesFourOfTheRemainingArc) {
     GameObject* o = Make("Box");
     BTool::Rotate(o->GetTransform(), {0, 0, 80}, 3, false, Method::Normal);

@@ -1,0 +1,267 @@
+#include "game/progress/CryptoPrefs.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+
+namespace game {
+
+namespace {
+
+constexpr size_t kBlock = 16;
+constexpr size_t kKeyBytes = 32;
+
+// Said once per process so a damaged setting does not flood the log.
+void ErrorOnce(bool& said, const std::string& message) {
+    if (said) return;
+    said = true;
+    engine::Log::Error(message);
+}
+
+// Standard alphabet, '=' only as the last one or two characters.
+bool IsStrictBase64(const std::string& text) {
+    if (text.size() % 4 != 0) return false;
+    size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    for (size_t i = 0; i + padding < text.size(); ++i) {
+        const char c = text[i];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Base64Decode(const std::string& text) {
+    if (text.empty()) return std::string();
+    if (!IsStrictBase64(text)) return std::nullopt;
+    std::string out(text.size() / 4 * 3, '\0');
+    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0) return std::nullopt;
+    // EVP_DecodeBlock counts the bytes that '=' padding stands for.
+    size_t padding = 0;
+    for (size_t i = text.size(); i-- > 0 && text[i] == '=' && padding < 2;) ++padding;
+    out.resize(static_cast<size_t>(written) - padding);
+    return out;
+}
+
+std::string Base64Encode(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsWellFormedUtf8(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c < 0x80) length = 1;
+        else if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else return false;
+        if (i + length > n) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char b = s[i + k];
+            const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
+            if (b < lo || b > hi) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The first `count` characters (code points) of well-formed UTF-8; bytes of a
+// broken sequence count one each.
+std::string FirstCharacters(const std::string& text, size_t count) {
+    size_t pos = 0;
+    for (size_t taken = 0; pos < text.size() && taken < count; ++taken) {
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return text.substr(0, pos);
+}
+
+std::array<unsigned char, kKeyBytes> KeyBytes() {
+    // A non-ASCII identifier can make 32 characters longer than 32 bytes, and a
+    // short padding setting shorter: AES-256 needs exactly 32, so cut or zero-fill.
+    const std::string text = CryptoPrefs::sKEY();
+    std::array<unsigned char, kKeyBytes> key{};
+    for (size_t i = 0; i < key.size() && i < text.size(); ++i) key[i] = static_cast<unsigned char>(text[i]);
+    return key;
+}
+
+std::array<unsigned char, kBlock> IvBytes() {
+    static bool said = false;
+    std::array<unsigned char, kBlock> iv{};
+    const std::optional<std::string> decoded = Base64Decode(CryptoPrefs::sIV());
+    if (!decoded || decoded->size() != kBlock) {
+        ErrorOnce(said, "CryptoPrefs: setting \"sIV\" of \"progress\" is missing or not 16 bytes of Base64; using a zero IV");
+        return iv;
+    }
+    for (size_t i = 0; i < kBlock; ++i) iv[i] = static_cast<unsigned char>((*decoded)[i]);
+    return iv;
+}
+
+// Whole blocks in, the same number of bytes out; padding is the caller's business.
+std::optional<std::string> RunCipher(const std::string& input, bool encrypt) {
+    struct CtxFree {
+        void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    };
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return std::nullopt;
+    const auto key = KeyBytes();
+    const auto iv = IvBytes();
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    std::string out(input.size() + kBlock, '\0');
+    int written = 0, tail = 0;
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1)
+        return std::nullopt;
+    if (EVP_CipherFinal_ex(ctx.get(), dst + written, &tail) != 1) return std::nullopt;
+    out.resize(static_cast<size_t>(written + tail));
+    return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    return text;
+}
+
+template <class T> T ParseOrZero(const std::string& text) {
+    const std::string_view body = Trimmed(text);
+    T value{};
+    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (error != std::errc() || end != body.data() + body.size()) return T{};
+    return value;
+}
+
+template <class T> std::string ToText(T value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace
+
+std::string CryptoPrefs::sIV() { return engine::Settings::GetString(kSettingsName, "sIV", ""); }
+
+std::string CryptoPrefs::kAESPasswordPadding() {
+    static bool said = false;
+    std::string padding = engine::Settings::GetString(kSettingsName, "kAESPasswordPadding", "");
+    if (padding.size() < static_cast<size_t>(kMaxPasswordLength))
+        ErrorOnce(said, "CryptoPrefs: setting \"kAESPasswordPadding\" of \"progress\" is missing or too short; "
+                        "short keys are filled with zero bytes");
+    return padding;
+}
+
+std::string CryptoPrefs::sKEY() {
+    return FirstCharacters(engine::App::DeviceUniqueIdentifier() + kAESPasswordPadding(), kMaxPasswordLength);
+}
+
+std::string CryptoPrefs::GetHash(const std::string& key) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(key.data(), key.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+        engine::Log::Error("CryptoPrefs: MD5 is unavailable");
+        return {};
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0x0F]);
+    }
+    return hex;
+}
+
+std::string CryptoPrefs::Encrypt(const std::string& rawString) {
+    std::string plain = rawString;
+    plain.resize((plain.size() + kBlock - 1) / kBlock * kBlock, '\0');
+    if (plain.empty()) return {};
+    const std::optional<std::string> cipher = RunCipher(plain, true);
+    if (!cipher) {
+        engine::Log::Error("CryptoPrefs: encryption failed");
+        return {};
+    }
+    return Base64Encode(*cipher);
+}
+
+std::optional<std::string> CryptoPrefs::Decrypt(const std::string& encString) {
+    const std::optional<std::string> cipher = Base64Decode(encString);
+    if (!cipher || cipher->size() % kBlock != 0) return std::nullopt;
+    if (cipher->empty()) return std::string();
+    std::optional<std::string> plain = RunCipher(*cipher, false);
+    if (!plain || !IsWellFormedUtf8(*plain)) return std::nullopt;
+    const size_t end = plain->find_last_not_of('\0');
+    plain->resize(end == std::string::npos ? 0 : end + 1);
+    return plain;
+}
+
+void CryptoPrefs::SetString(const std::string& key, const std::string& val) {
+    engine::Prefs::SetString(GetHash(key), Encrypt(val));
+}
+
+std::string CryptoPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const std::string hashed = GetHash(key);
+    const std::string stored = engine::Prefs::GetString(hashed, defaultValue);
+    if (stored == defaultValue) return defaultValue;
+    if (std::optional<std::string> plain = Decrypt(stored)) return *plain;
+    static std::unordered_set<std::string> reported;
+    if (reported.insert(hashed).second)
+        engine::Log::Warning("CryptoPrefs: stored value of \"", key, "\" does not decrypt; using the default");
+    return defaultValue;
+}
+
+void CryptoPrefs::SetInt(const std::string& key, int val) { SetString(key, ToText(val)); }
+
+int CryptoPrefs::GetInt(const std::string& key, int defaultValue) {
+    return ParseOrZero<int>(GetString(key, ToText(defaultValue)));
+}
+
+void CryptoPrefs::SetFloat(const std::string& key, float val) { SetString(key, ToText(val)); }
+
+float CryptoPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return ParseOrZero<float>(GetString(key, ToText(defaultValue)));
+}
+
+bool CryptoPrefs::HasKey(const std::string& key) { return engine::Prefs::HasKey(GetHash(key)); }
+
+void CryptoPrefs::DeleteKey(const std::string& key) { engine::Prefs::DeleteKey(GetHash(key)); }
+
+void CryptoPrefs::DeleteAll() { engine::Prefs::DeleteAll(); }
+
+void CryptoPrefs::Save() { engine::Prefs::Save(); }
+
+} // namespace game

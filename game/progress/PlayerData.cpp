@@ -1,0 +1,81 @@
+#include "game/progress/PlayerData.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "game/progress/CryptoPrefs.h"
+
+namespace game {
+
+int PlayerData::gameLevel = -1;
+int PlayerData::gold = -1;
+int PlayerData::diamond = -1;
+
+engine::Event<int> PlayerData::ActionLevelUpdate;
+engine::Event<int> PlayerData::ActionGoldUpdate;
+engine::Event<int> PlayerData::ActionDiamongUpdate;
+
+namespace {
+
+int& Loaded(int& cache, const char* key) {
+    if (cache < 0) cache = CryptoPrefs::GetInt(key, 0);
+    return cache;
+}
+
+// Balances saturate instead of wrapping: a huge reward must not turn into debt.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+// Cache, store, then tell the listeners: they may read the property and must see the new value.
+void Change(int& cache, const char* key, int value, const engine::Event<int>& event) {
+    cache = value;
+    CryptoPrefs::SetInt(key, value);
+    event.Raise(value);
+}
+
+} // namespace
+
+int PlayerData::GameLevel() { return Loaded(gameLevel, GAME_LEVEL); }
+
+void PlayerData::AddOneLevel() { Change(gameLevel, GAME_LEVEL, SaturatingAdd(GameLevel(), 1), ActionLevelUpdate); }
+
+int PlayerData::GoldCount() { return Loaded(gold, GOLD_COUNT); }
+
+void PlayerData::ChangeGoldCount(int count) { Change(gold, GOLD_COUNT, SaturatingAdd(GoldCount(), count), ActionGoldUpdate); }
+
+int PlayerData::DiamondCount() { return Loaded(diamond, DIAMOND_COUNT); }
+
+void PlayerData::ChangeDiamondCount(int count) {
+    Change(diamond, DIAMOND_COUNT, SaturatingAdd(DiamondCount(), count), ActionDiamongUpdate);
+}
+
+namespace {
+
+int Clamped(std::int64_t value) { return static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value); }
+
+} // namespace
+
+int PlayerData::GameOverRewardGold() { return Clamped(30LL * GameLevel() + 70); }
+
+int PlayerData::GameOverRewardDiamond() { return 10; }
+
+int PlayerData::UpgradeEquipGold(int level) {
+    if (level <= 0) return 0;
+    // The same as level * (30 * level + 70) / 3; 64-bit so a stray huge level cannot overflow.
+    const std::int64_t n = level;
+    return Clamped((30 * n + (n - 1) * (30 * n + 70) + 70) / 3);
+}
+
+int PlayerData::DiamondSwitchGold() { return GameOverRewardGold() / 5; }
+
+void PlayerData::ResetCache() {
+    gameLevel = -1;
+    gold = -1;
+    diamond = -1;
+}
+
+} // namespace game

@@ -1,0 +1,97 @@
+// The race camera: orbits the human rider at a distance, a height and two
+// angles that follow the race phase — a front view on the grid, a swoop at the
+// start that ends behind the rider and hands the controls over, a smooth
+// sideways follow while racing and a turn to a close three-quarter view after
+// the finish. It places itself in LateUpdate, after every rider has moved.
+// Read next: StartRotate (the damped turns that steer the orbit's angles).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/race/GameState.h"
+
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class CameraControl : public engine::Component {
+public:
+    // Orbit behind the rider while racing.
+    static constexpr float BackPitch = 30;
+    static constexpr float BackDistance = 7;
+    // Front view on the grid: ahead of the rider on its +x side, looking back at it.
+    static constexpr float FrontPitch = 20;
+    static constexpr float FrontYaw = 225;
+    // Start swoop: in to SwoopNear, then back out while the turn runs.
+    static constexpr float SwoopNear = 2;
+    static constexpr float ApproachRate = 3.5f; // units per second
+    static constexpr float RetreatRate = 2.5f;
+    static constexpr float SwoopLift = 5;       // height = (7 - distance) / 5
+    static constexpr float BackTurnRate = 2;    // StartRotate rate setting (smoothing 2 x frame time x 10)
+    // Finish zoom to a close three-quarter view behind the rider on its +x side.
+    static constexpr float LookAtPitch = 20;
+    static constexpr float LookAtYaw = -45;
+    static constexpr float LookAtTurnRate = 3;
+    static constexpr float LookAtRate = 2;
+    static constexpr float LookAtDistance = 3;
+    static constexpr float LookAtHeight = 0.5f;
+    static constexpr float LookAtLift = 0.125f; // height = (7 - distance) x 0.125
+    // The follow closes this share of the sideways gap every frame.
+    static constexpr float FollowDivisor = 10;
+
+    // Scene settings; this object and its own Camera when unset.
+    engine::Handle<engine::GameObject> m_Transform;
+    engine::Handle<engine::Camera> m_Camera;
+
+    // The human rider's node, looked up again while it is absent.
+    engine::Handle<engine::GameObject> TransformPlayer;
+    engine::Vector3 focus{};
+    float xAbgle = BackPitch;
+    float yAngle = 0;
+    float distance = BackDistance;
+    float hight = 0;
+    float mainView = 58.5f; // field of view on a square screen; portrait divides it by height / width
+    engine::Vector3 point{};
+    bool useSlow = false;
+    bool settingDistance = false;
+    bool nearFar = false;
+    bool settingDistanceLookAt = false;
+
+    // Subscribed to GameCentral::ActionGameStateChange.
+    void ChangeGameState(GameState gameState);
+    void SetCameraFront();
+    void SetCameraBack();
+    void SetCameraBackDone();
+    void SetCameraLookAt();
+
+    // mainView / (height / width), or `fallback` when the screen has no size yet.
+    static float FieldOfView(float mainView, int screenWidth, int screenHeight, float fallback);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Transform& CameraNode() const;
+    engine::Camera* CameraComponent();
+    engine::Transform* Player();
+    void StepDistance(float dt);
+    void Place();
+    void ApplyFieldOfView();
+    void StopTurn();
+
+    engine::Subscription m_stateChange;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+};
+
+} // namespace game

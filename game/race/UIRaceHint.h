@@ -1,0 +1,28 @@
+// A race hint that stays in place: it fills the message layer when first shown
+// (the dialog placement), holds for `holdTime` seconds, fades out through the
+// CanvasGroup on its node over `fadeTime`, then removes itself. The prop hints
+// that rise and fade use UIAlertPropAnimator instead.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Sequence.h"
+#include "game/screens/DialogPlacement.h"
+
+namespace game {
+
+class UIRaceHint : public engine::Component {
+public:
+    float holdTime = 2.2f;
+    float fadeTime = 0.5f;
+
+protected:
+    void OnEnable() override { m_placement.OnShown(*this); }
+    void Start() override;
+
+private:
+    engine::Sequence ShowThenFade(float hold, float fade);
+
+    FirstShowPlacement m_placement;
+};
+
+} // namespace game

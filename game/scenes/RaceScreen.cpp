@@ -1,0 +1,52 @@
+#include "game/scenes/RaceScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/race/UICanvas.h"
+#include "game/toolkit/BTool.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// The top strip's widgets, left to right after the back button (centres in canvas units).
+struct StripWidget {
+    const char* templateName;
+    float x;
+};
+constexpr StripWidget kStrip[] = {{"UIElementLevel", 290}, {"UIElementGold", 595}, {"UIElementDiamond", 900}};
+
+void FillPlayerStrip(GameObject& strip) {
+    for (const StripWidget& w : kStrip) {
+        GameObject* widget = Resources::Instantiate(w.templateName, &strip.GetTransform());
+        if (!widget) continue; // the loader has logged the missing template
+        if (auto* rect = widget->GetComponent<RectTransform>()) {
+            rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+            rect->SetAnchoredPosition({w.x, 0});
+        }
+    }
+}
+
+} // namespace
+
+void BuildRaceScreen() {
+    Canvas* canvas = BTool::CreateCanvas(1080, 1920);
+    if (!canvas) return;
+    GameObject& screen = canvas->GetGameObject();
+    screen.SetName("RaceCanvas");
+    GameObject* hud = Resources::Instantiate(kRaceHudTemplate, &screen.GetTransform());
+    if (!hud) {
+        Log::Error("RaceScreen: the race HUD \"", kRaceHudTemplate, "\" is missing; the race runs without it");
+        screen.AddComponent<UICanvas>();
+        return;
+    }
+    auto* ui = hud->GetComponent<UICanvas>();
+    if (GameObject* strip = ui ? ui->UIPlayerData.Get() : nullptr) FillPlayerStrip(*strip);
+}
+
+} // namespace game

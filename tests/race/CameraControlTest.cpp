@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "game/race/CameraControl.h"
+#include "game/race/GameCentral.h"
+#include "game/race/UICanvas.h"
+#include "tests/race/RaceTestSupport.h"
+
+namespace race_test {
+namespace {
+
+using game::CameraControl;
+using game::GameCentral;
+using game::GameState;
+
+// Length of the per-axis shortest turns from a to b, as the turn's arrival test sees it.
+float AngleGap(Vector3 a, Vector3 b) {
+    const Vector3 d{mathf::DeltaAngle(a.x, b.x), mathf::DeltaAngle(a.y, b.y), mathf::DeltaAngle(a.z, b.z)};
+    return d.Length();
+}
+
+class RaceCamera : public RaceScene {
+protected:
+    GameObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+    CameraControl* control = nullptr;
+    bool humanFirst = true;
+
+    void SetUp() override {
+        RaceScene::SetUp();
+        App::SetScreenSize(1080, 1920);
+        if (humanFirst) MakeHuman(0);
+        cameraObject = GameObject::Create("Main Camera");
+        camera = cameraObject->AddComponent<Camera>();
+        control = cameraObject->AddComponent<CameraControl>();
+    }
+    void TearDown() override {
+        RaceScene::TearDown();
+        App::Install(nullptr);
+    }
+
+    Transform& Cam() const { return cameraObject->GetTransform(); }
+    Vector3 Angles() const { return Cam().LocalEulerAngles(); }
+
+    // Grid, then the start control.
+    void StartRace() {
+        Frames(1);
+        GameCentral::ChangeGameState(GameState::Preparation);
+        Frames(1);
+        GameCentral::ChangeGameState(GameState::Playing);
+    }
+    // The race screen with only its hidden race panel: the hand-off shows it.
+    GameObject* ScreenWithRacePanel() {
+        GameObject* screen = GameObject::Create("UICanvas");
+        GameObject* panel = GameObject::Create("UIPlaying", &screen->GetTransform());
+        panel->SetActive(false);
+        screen->AddComponent<game::UICanvas>()->UIPlaying = panel;
+        return panel;
+    }
+};
+
+TEST(CameraFieldOfView, IsTheBaseDividedByTheScreensHeightOverWidth) {
+    struct Case {
+        int width, height;
+        float expected;
+    };
+    const Case cases[] = {
+        {1080, 1920, 58.5f * 1080 / 1920}, // ≈ 32.9°, the portrait phone
+        {1080, 1080, 58.5f},
+        {1920, 1080, 58.5f * 1920 / 1080},
+        {0, 1920, 60},                     // no screen yet: the camera keeps its own
+        {1080, 0, 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CameraControl::FieldOfView(58.5f, c.width, c.height, 60), c.expected, 1e-4f)
+            << c.width << "x" << c.height;
+}
+
+TEST_F(RaceCamera, TakesItsFieldOfViewFromTheScreenAndFollowsAResize) {
+    Frames(1);
+    EXPECT_NEAR(camera->fieldOfView, 32.906f, 0.001f);
+    App::SetScreenSize(1080, 2340);
+    Frames(1);
+    EXPECT_NEAR(camera->fieldOfView, 58.5f * 1080 / 2340, 0.001f);
+}
+
+// Yaw 225° puts the camera ahead of the rider on its +x side, looking back at it.
+TEST_F(RaceCamera, FrontViewOnTheGridLooksBackAtTheRiderFromAheadOnItsPlusXSide) {
+    HumanNode().SetPosition({1, 0.5f, 40});
+    Frames(1);
+    GameCentral::ChangeGameState(GameState::Preparation);
+    Frames(1);
+    EXPECT_EQ(Angles(), (Vector3{20, 225, 0}));
+    EXPECT_FLOAT_EQ(control->distance, 7);
+    EXPECT_FLOAT_EQ(control->hight, 0);
+    EXPECT_FALSE(control->useSlow);
+    const Vector3 rider = HumanNode().Position();
+    const Vector3 offset = Cam().Position() - rider;
+    EXPECT_GT(offset.x, 0);
+    EXPECT_GT(offset.z, 0);
+    EXPECT_NEAR(offset.Length(), 7, 1e-4f);
+    EXPECT_NEAR(offset.y, 7 * std::sin(20 * kDeg2Rad), 1e-4f);
+    EXPECT_NEAR(Vector3::Dot(Cam().Forward(), (rider - Cam().Position()) / 7), 1, 1e-5f);
+}
+
+TEST_F(RaceCamera, StartSwoopApproachesTurnsHandsOverAndRetreats) {
+    GameObject* racePanel = ScreenWithRacePanel();
+    StartRace();
+    // Approach: 3.5 units a second from 7 to below 2, about 1.43 s, rising to height 1.
+    int frame = 0;
+    while (control->nearFar && frame < 200) {
+        Frames(1);
+        ++frame;
+        if (control->nearFar) EXPECT_NEAR(control->hight, (7 - control->distance) / 5, 1e-5f);
+    }
+    EXPECT_EQ(frame, 86); // 5 / 3.5 s at 60 frames a second, rounded up
+    EXPECT_LT(control->distance, 2);
+    EXPECT_NEAR(control->hight, 1, 0.02f);
+    EXPECT_TRUE(control->settingDistance);
+
+    // The damped turn to (30, 0, 0) runs beside the retreat; the controls pass
+    // in the frame the turn comes within 0.5 of it, not before.
+    Vector3 before = Angles();
+    while (!control->useSlow && frame < 600) {
+        EXPECT_FALSE(racePanel->ActiveSelf()) << "frame " << frame;
+        before = Angles();
+        Frames(1);
+        ++frame;
+        if (!control->useSlow) EXPECT_NEAR(control->hight, (7 - control->distance) / 5, 1e-5f);
+    }
+    ASSERT_TRUE(control->useSlow);
+    EXPECT_GE(AngleGap(before, {30, 0, 0}), 0.5f);
+    EXPECT_LT(AngleGap(Angles(), {30, 0, 0}), 0.5f);
+    EXPECT_TRUE(racePanel->ActiveSelf());
+    EXPECT_GT(frame, 86 + 30);  // the turn takes well over half a second
+    EXPECT_LT(frame, 86 + 150); // and is done within the 2 s retreat
+
+    // Retreat: 2.5 units a second back out to 7 (about 2 s after the approach), height back to 0.
+    while (control->settingDistance && frame < 600) {
+        Frames(1);
+        ++frame;
+    }
+    EXPECT_NEAR(frame, 86 + 120, 2);
+    EXPECT_FLOAT_EQ(control->distance, 7);
+    EXPECT_FLOAT_EQ(control->hight, 0);
+    EXPECT_EQ(Angles(), (Vector3{30, 0, 0}));
+}
+
+TEST_F(RaceCamera, HandOverWithoutARaceScreenOnlyStartsTheFollow) {
+    StartRace();
+    Run(3);
+    EXPECT_TRUE(control->useSlow);
+    EXPECT_EQ(Angles(), (Vector3{30, 0, 0}));
+}
+
+// A restart while the start turn runs must neither keep turning on the grid nor hand the controls over there.
+TEST_F(RaceCamera, BackOnTheGridTheStartTurnStopsWithoutHandingOver) {
+    GameObject* racePanel = ScreenWithRacePanel();
+    StartRace();
+    Frames(100); // approach done, turn under way
+    ASSERT_FALSE(control->useSlow);
+    GameCentral::ChangeGameState(GameState::Preparation);
+    Run(3);
+    EXPECT_EQ(Angles(), (Vector3{20, 225, 0}));
+    EXPECT_FALSE(control->useSlow);
+    EXPECT_FALSE(racePanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(control->distance, 7);
+}
+
+TEST_F(RaceCamera, FollowClosesATenthOfTheSidewaysGapEachFrame) {
+    StartRace();
+    Run(3.6f); // swoop over, following from behind
+    ASSERT_TRUE(control->useSlow);
+    ASSERT_FALSE(control->settingDistance);
+    HumanNode().SetPosition({2, 0, 30});
+    float gap = 2 - Cam().Position().x;
+    const float first = gap;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        const float now = 2 - Cam().Position().x;
+        EXPECT_NEAR(now, 0.9f * gap, 1e-4f) << "frame " << i;
+        gap = now;
+        // Height and depth follow at once.
+        const Vector3 back = Quaternion::Euler({30, 0, 0}) * Vector3{0, 0, -7};
+        EXPECT_NEAR(Cam().Position().y, back.y, 1e-4f);
+        EXPECT_NEAR(Cam().Position().z, 30 + back.z, 1e-4f);
+    }
+    EXPECT_NEAR(gap / first, 0.1216f, 0.001f); // about 12 % left after 20 frames
+}
+
+TEST_F(RaceCamera, FinishZoomsToThreeAndHalfFromWhereverTheDistanceStands) {
+    struct Case {
+        float start;
+        int frames; // (start - 3) / 2 s at 60 frames a second, rounded up
+    };
+    const Case cases[] = {{7, 120}, {4, 30}, {3.5f, 15}};
+    for (const Case& c : cases) {
+        GameCentral::ChangeGameState(GameState::Preparation);
+        Frames(1);
+        control->distance = c.start;
+        GameCentral::ChangeGameState(GameState::GameOver);
+        int frame = 0;
+        while (control->settingDistanceLookAt && frame < 400) {
+            Frames(1);
+            ++frame;
+            if (control->settingDistanceLookAt)
+                EXPECT_NEAR(control->hight, (7 - control->distance) * 0.125f, 1e-5f) << c.start;
+        }
+        EXPECT_NEAR(frame, c.frames, 1) << c.start;
+        EXPECT_FLOAT_EQ(control->distance, 3) << c.start;
+        EXPECT_FLOAT_EQ(control->hight, 0.5f) << c.start;
+    }
+    // The three-quarter view: behind the rider on its +x side.
+    Run(2);
+    EXPECT_LT(AngleGap(Angles(), {20, -45, 0}), 0.5f);
+    const Vector3 offset = Cam().Position() - HumanNode().Position();
+    EXPECT_GT(offset.x, 0);
+    EXPECT_LT(offset.z, 0);
+}
+
+class RaceCameraBeforeTheRider : public RaceCamera {
+protected:
+    RaceCameraBeforeTheRider() { humanFirst = false; }
+};
+
+TEST_F(RaceCameraBeforeTheRider, WaitsForTheRiderAndFindsItWhenItComes) {
+    Cam().SetPosition({5, 5, 5});
+    Frames(3);
+    EXPECT_EQ(Cam().Position(), (Vector3{5, 5, 5}));
+    MakeHuman(10);
+    Frames(1);
+    EXPECT_NEAR(Cam().Position().z, 10 - 7 * std::cos(30 * kDeg2Rad), 1e-4f);
+}
+
+} // namespace
+} // namespace race_test
