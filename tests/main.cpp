@@ -1,6 +1,8 @@
 // Test entry: quiet info lines so failures stand out; tests that care capture the log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +26,9 @@ bool GlDriverLoaded() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Windows go to SDL's offscreen driver and sound to the dummy one, unless the caller chose.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
