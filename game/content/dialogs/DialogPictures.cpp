@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextPainter.h"
+#include "game/content/PaintKit.h"
 
 namespace game {
 
@@ -68,11 +69,8 @@ void PaintShadow(Image& image, float x, float y, float w, float h, float r, floa
         }
 }
 
-Color White(float alpha) { return Color::White().WithAlpha(alpha); }
-
-Paint Vertical(float top, Color topColor, float bottom, Color bottomColor) {
-    return Paint::Linear({0, top}, topColor, {0, bottom}, bottomColor);
-}
+using paintkit::Vertical;
+using paintkit::White;
 
 // Light diagonal stripes over the header band, kept inside the panel's rounded outline.
 void PaintStripes(Image& image, float x, float y, float w, float h, float header) {

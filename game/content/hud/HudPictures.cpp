@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
+#include "game/content/PaintKit.h"
 
 namespace game {
 
@@ -20,11 +21,8 @@ using engine::Paint;
 using engine::Painter;
 using engine::Vector2;
 
-Color White(float alpha) { return Color::White().WithAlpha(alpha); }
-
-Paint Vertical(float top, Color topColor, float bottom, Color bottomColor) {
-    return Paint::Linear({0, top}, topColor, {0, bottom}, bottomColor);
-}
+using paintkit::Vertical;
+using paintkit::White;
 
 // A glossy pill with a darker lip under it: the game's big buttons.
 Image PaintPill(int w, int h, Color top, Color bottom, Color lip) {

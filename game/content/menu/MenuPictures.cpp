@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
+#include "game/content/PaintKit.h"
 
 namespace game {
 
@@ -20,13 +21,10 @@ using engine::Paint;
 using engine::Painter;
 using engine::Vector2;
 
-constexpr float kPi = 3.14159265f;
+using paintkit::kPi;
 
-Color White(float alpha) { return Color::White().WithAlpha(alpha); }
-
-Paint Vertical(float top, Color topColor, float bottom, Color bottomColor) {
-    return Paint::Linear({0, top}, topColor, {0, bottom}, bottomColor);
-}
+using paintkit::Vertical;
+using paintkit::White;
 
 // A pill with a darker lip below its face, a gloss band and a thin light rim:
 // the game's big call-to-action shape.

@@ -12,6 +12,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
+#include "game/content/PaintKit.h"
 
 namespace game {
 
@@ -23,13 +24,10 @@ using engine::Paint;
 using engine::Painter;
 using engine::Vector2;
 
-constexpr float kPi = 3.14159265f;
+using paintkit::kPi;
 
-Color White(float alpha) { return Color::White().WithAlpha(alpha); }
-
-Paint Vertical(float top, Color topColor, float bottom, Color bottomColor) {
-    return Paint::Linear({0, top}, topColor, {0, bottom}, bottomColor);
-}
+using paintkit::Vertical;
+using paintkit::White;
 
 // Translucent navy so the pill reads on both the bright menu and the race view.
 Image PaintPill() {
