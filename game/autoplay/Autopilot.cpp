@@ -127,8 +127,12 @@ void Autopilot::Update() {
 
 void Autopilot::InMenu() {
     Lift();
-    // The consent page covers the menu on a first launch: agree, as a player must.
+    // The consent page covers the menu until agreed: agree, as a player must. A
+    // video pop-up drawn over it (the start-up splash from the second launch on)
+    // takes the taps first, so it is dismissed first.
     if (UIServerPrivacy* consent = FindObjectOfType<UIServerPrivacy>()) {
+        GameObject* top = DesktopKeys::TopmostDialog();
+        if (top && top != &consent->GetGameObject() && CloseTopmostDialog()) return;
         if (!TapButton("AgreeButton", &consent->GetGameObject())) WarnIfStuck("AgreeButton");
         return;
     }

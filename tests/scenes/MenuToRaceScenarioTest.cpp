@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplates.h"
+#include "game/ads/AdsEvents.h"
+#include "game/ads/DummyNativeAds.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/HeadlessRace.h"
@@ -155,6 +157,31 @@ TEST_F(MenuToRace, APlayerGoesFromTheMenuThroughARaceAndBackByTaps) {
     Tap("BackButton");
     ASSERT_TRUE(RunUntil([&] { return rt.ActiveSceneIndex() == game::kMenuSceneIndex && IsShown("RaceButton"); }, 3));
     EXPECT_FALSE(IsShown("UIServerPrivacy"));
+    EXPECT_EQ(Prefs::GetInt("UserAgreePrivacy"), 1);
+}
+
+// From the second launch on the start-up splash can stand over a consent page that
+// was never agreed to; the splash takes the taps, so the autopilot must clear it
+// before it can agree and race.
+TEST_F(MenuToRace, TheAutopilotClearsASplashOverTheConsentPageThenAgreesAndRaces) {
+    using Plume::Mob::Internal::Ads::AdsEvents;
+    rt.LoadScene(game::kMenuSceneIndex);
+    Frames(2);
+    ASSERT_TRUE(IsShown("UIServerPrivacy"));
+    int splashEnded = 0;
+    const auto completed = AdsEvents::OnSplashCompletedEvent.Add([&] { ++splashEnded; });
+    const auto failed = AdsEvents::OnSplashFailedEvent.Add([&](const std::string&) { ++splashEnded; });
+    Plume::Mob::Internal::Ads::DummyNativeAds::GetInstance()->ShowSplashAd("splash");
+    Frames(2);
+
+    GameObject* pilot = GameObject::Create("Autopilot");
+    pilot->AddComponent<game::Autopilot>()->output = [](const std::string&) {};
+    pilot->MarkPersistent();
+    const bool raced = RunUntil([] { return Runtime::Current()->ActiveSceneIndex() == game::kRaceSceneIndex; }, 20);
+    AdsEvents::OnSplashCompletedEvent.Remove(completed);
+    AdsEvents::OnSplashFailedEvent.Remove(failed);
+    EXPECT_TRUE(raced);
+    EXPECT_EQ(splashEnded, 1);
     EXPECT_EQ(Prefs::GetInt("UserAgreePrivacy"), 1);
 }
 
