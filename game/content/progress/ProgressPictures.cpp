@@ -6,12 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
+#include "game/content/BoldFont.h"
 #include "game/content/PaintKit.h"
 
 namespace game {
@@ -143,24 +142,12 @@ Pictures PaintAll() {
     return out;
 }
 
-// The bold face named in the progress settings; the default face when it cannot be had.
-std::shared_ptr<engine::Font> LoadBoldFont() {
-    const std::string path = engine::Settings::GetString("progress", "boldFontPath", "");
-    const int face = engine::Settings::GetInt("progress", "boldFontFaceIndex", 0);
-    std::shared_ptr<engine::Font> font = path.empty() ? nullptr : engine::Font::Load(path, face);
-    if (!font) {
-        engine::Log::Warning("progress pictures: no bold font (setting \"boldFontPath\"); numbers use the default face");
-        font = engine::Font::Default();
-    }
-    return font;
-}
-
 } // namespace
 
 void RegisterProgressPictures() {
     static const Pictures pictures = PaintAll();
     for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
-    if (auto font = LoadBoldFont()) engine::Resources::Register<engine::Font>("Fonts/Bold", font);
+    if (auto font = BoldFont()) engine::Resources::Register<engine::Font>("Fonts/Bold", font);
 }
 
 } // namespace game

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextPainter.h"
+#include "game/content/BoldFont.h"
 
 namespace game {
 
@@ -50,15 +49,6 @@ const Hint kHints[] = {
     {"RaceHint/Bubble", "泡泡困住对手！", nullptr, Color::Hex(0x8FD8FF), Color::Hex(0x2F7BEA), Color::Hex(0x123C85),
      Icon::None},
 };
-
-std::shared_ptr<Font> CaptionFont() {
-    const std::string path = Settings::GetString("fonts", "boldFontPath", "");
-    const int face = Settings::GetInt("fonts", "boldFontFaceIndex", 0);
-    if (!path.empty())
-        if (auto bold = Font::Load(path, face)) return bold;
-    Log::Warning("race hints: no bold font, captions use the default font");
-    return Font::Default();
-}
 
 // White text with a thick outline in the ribbon's dark colour, so it reads on any background.
 void Caption(Image& image, Font* font, const char* text, ImageRect rect, int size, Color outline) {
@@ -161,7 +151,7 @@ std::shared_ptr<Texture> PaintHint(const Hint& hint, Font* font) {
 void RegisterRaceHintPictures() {
     static std::vector<std::shared_ptr<Texture>> painted;
     if (painted.empty()) {
-        const auto font = CaptionFont();
+        const auto font = BoldFont();
         for (const Hint& hint : kHints) painted.push_back(PaintHint(hint, font.get()));
     }
     for (const auto& texture : painted) Resources::Register<Texture>(texture->name, texture);
