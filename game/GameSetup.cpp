@@ -9,6 +9,7 @@
 #include "game/content/equipment/EquipmentContent.h"
 #include "game/content/land/LandContent.h"
 #include "game/content/progress/ProgressPictures.h"
+#include "game/equipment/EquipmentUiTypes.h"
 #include "game/equipment/ReadWriteEquipsData.h"
 #include "game/progress/ProgressUiTypes.h"
 #include "game/scenes/DesktopKeys.h"
@@ -36,6 +37,7 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     RegisterRaceContent();
     RegisterLandContent();
     RegisterEquipmentContent();
+    RegisterEquipmentUiTypes();
     RegisterMenuContent();
     runtime.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
     RegisterDesktopKeys(runtime);

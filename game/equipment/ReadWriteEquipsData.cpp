@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -173,24 +174,64 @@ int ReadWriteEquipsData::AddeEquipDataWhithUpdat(Equip& equip) {
     return equip.ID;
 }
 
-void ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip) {
+bool ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip) {
     const std::shared_ptr<Equip> record = GetEquipDataByID(equip.ID);
-    if (!record) return;
-    UpdateEquipDataWhithUpdat(equip, IndexOf(record), FilePath);
+    if (!record) return false;
+    return UpdateEquipDataWhithUpdat(equip, IndexOf(record), FilePath);
 }
 
-void ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path) {
-    (void)Store::UpdateGameData(equip, index, path);
+bool ReadWriteEquipsData::UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path) {
+    const bool written = Store::UpdateGameData(equip, index, path);
     UpdateEquipsData(path);
+    return written;
 }
 
-void ReadWriteEquipsData::DeleteEquipDataWhithUpdat(int equipID) {
+namespace {
+
+// A placeholder with the id `below` the smallest one, clamped into INT32_MIN..-1.
+Equip Placeholder(long long below) {
     Equip placeholder = EquipFixedProperty::MotorcycleBody(0);
-    const long long below = static_cast<long long>(GetEquipsMinID()) - 1;
     placeholder.ID = static_cast<int>(std::clamp<long long>(below, kIntMin, -1));
+    return placeholder;
+}
+
+} // namespace
+
+bool ReadWriteEquipsData::DeleteEquipDataWhithUpdat(int equipID) {
+    const Equip placeholder = Placeholder(static_cast<long long>(GetEquipsMinID()) - 1);
     const std::shared_ptr<Equip> record = GetEquipDataByID(equipID);
-    if (!record) return;
-    UpdateEquipDataWhithUpdat(placeholder, IndexOf(record), FilePath);
+    if (!record) return false;
+    return UpdateEquipDataWhithUpdat(placeholder, IndexOf(record), FilePath);
+}
+
+bool ReadWriteEquipsData::MergeEquipsWhithUpdat(const Equip& survivor, int removedA, int removedB) {
+    const std::shared_ptr<Equip> kept = GetEquipDataByID(survivor.ID);
+    const std::shared_ptr<Equip> a = GetEquipDataByID(removedA);
+    const std::shared_ptr<Equip> b = GetEquipDataByID(removedB);
+    if (!kept || !a || !b || kept == a || kept == b || a == b) {
+        engine::Log::Error("ReadWriteEquipsData: merge of ", survivor.ID, ", ", removedA, " and ", removedB,
+                           " needs three different items; nothing written");
+        return false;
+    }
+    const long long smallest = GetEquipsMinID();
+    // The same placeholders the two deletions one after the other would give.
+    const std::pair<int, Equip> edits[] = {{IndexOf(kept), survivor},
+                                           {IndexOf(a), Placeholder(std::min(smallest, 0LL) - 1)},
+                                           {IndexOf(b), Placeholder(std::min(smallest, 0LL) - 2)}};
+    const bool written = UserDataFiles::EditGameData(FilePath, [&](nlohmann::ordered_json& gameData) {
+        for (const auto& [index, item] : edits) {
+            if (index < 0 || static_cast<size_t>(index) >= gameData.size()) {
+                engine::Log::Error("ReadWriteEquipsData: ", FilePath, " holds ", gameData.size(),
+                                   " elements, not element ", index, "; merge not written");
+                return false;
+            }
+        }
+        for (const auto& [index, item] : edits) gameData[static_cast<size_t>(index)] = item.ToJson();
+        return true;
+    });
+    UpdateEquipsData(FilePath);
+    if (!written) engine::Log::Error("ReadWriteEquipsData: merge into item ", survivor.ID, " was not written");
+    return written;
 }
 
 void ReadWriteEquipsData::SortEquips() {

@@ -49,11 +49,16 @@ public:
     // and returns the ID (also left in equip.ID); -1 when nothing could be written.
     static int AddeEquipDataWhithUpdat(Equip& equip);
     static int AddeEquipDataWhithUpdat(Equip&& equip) { return AddeEquipDataWhithUpdat(equip); }
-    // Writes `equip` over the record with the same ID; nothing for a missing or duplicated ID.
-    static void UpdateEquipDataWhithUpdat(const Equip& equip);
-    static void UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path);
+    // Writes `equip` over the record with the same ID; nothing for a missing or
+    // duplicated ID. True when the file took it.
+    static bool UpdateEquipDataWhithUpdat(const Equip& equip);
+    static bool UpdateEquipDataWhithUpdat(const Equip& equip, int index, const std::string& path);
     // Overwrites the item in place with a placeholder of the next negative ID.
-    static void DeleteEquipDataWhithUpdat(int equipID);
+    static bool DeleteEquipDataWhithUpdat(int equipID);
+    // A merge in one file write: `survivor` over its own record, the two others
+    // replaced by placeholders (the next two negative ids), then a reload. Either
+    // all of it lands or nothing does (false, logged).
+    static bool MergeEquipsWhithUpdat(const Equip& survivor, int removedA, int removedB);
     // Best quality first, then highest level; ids stay, the file is rewritten in the new order.
     static void SortEquips();
 

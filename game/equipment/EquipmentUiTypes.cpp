@@ -1,0 +1,10 @@
+#include "game/equipment/EquipmentUiTypes.h"
+
+namespace game {
+
+void RegisterEquipmentUiTypes() {
+    RegisterEquipsScreenTypes();
+    RegisterSynthesisScreenTypes();
+}
+
+} // namespace game
