@@ -357,3 +357,70 @@ TEST_F(Inventory, AWriteThatCannotLandKeepsTheOldFile) {
     EXPECT_EQ(FileText(), before);
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"equipData.json"});
 }
+
+TEST_F(Inventory, AMergeWritesWhatTheUpdateAndTwoDeletionsWouldInOneWrite) {
+    struct Case {
+        const char* name;
+        int firstDeleted; // an earlier deletion, or -1 for none
+    };
+    for (const Case c : {Case{"no placeholder yet", -1}, Case{"after an earlier deletion", 4}}) {
+        LoadItems(8);
+        if (c.firstDeleted >= 0) ReadWriteEquipsData::DeleteEquipDataWhithUpdat(c.firstDeleted);
+        const std::string start = FileText();
+        Equip promoted = *ReadWriteEquipsData::GetEquipDataCopyByID(1);
+        promoted.m_EquipLevelType = "Rare";
+        promoted.Level = 12;
+
+        ASSERT_TRUE(ReadWriteEquipsData::UpdateEquipDataWhithUpdat(promoted)) << c.name;
+        ASSERT_TRUE(ReadWriteEquipsData::DeleteEquipDataWhithUpdat(3)) << c.name;
+        ASSERT_TRUE(ReadWriteEquipsData::DeleteEquipDataWhithUpdat(5)) << c.name;
+        const std::string stepByStep = FileText();
+
+        WriteText(start);
+        ReadWriteEquipsData::Initialize();
+        ASSERT_TRUE(ReadWriteEquipsData::MergeEquipsWhithUpdat(promoted, 3, 5)) << c.name;
+        EXPECT_EQ(FileText(), stepByStep) << c.name;
+        EXPECT_EQ(FileIDs(), ListIDs()) << c.name;
+    }
+}
+
+TEST_F(Inventory, AMergeThatCannotLandOrNamesTheWrongItemsChangesNothing) {
+    LoadItems(6);
+    const std::string before = FileText();
+    Equip promoted = *ReadWriteEquipsData::GetEquipDataCopyByID(0);
+    promoted.m_EquipLevelType = "Rare";
+    struct Case {
+        const char* name;
+        int survivor, a, b;
+    };
+    const Case cases[] = {
+        {"an item twice", 0, 2, 2}, {"the survivor as its own partner", 0, 0, 2},
+        {"a missing partner", 0, 2, 40}, {"a missing survivor", 40, 2, 4},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        promoted.ID = c.survivor;
+        EXPECT_FALSE(ReadWriteEquipsData::MergeEquipsWhithUpdat(promoted, c.a, c.b)) << c.name;
+        EXPECT_EQ(FileText(), before) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "merge")) << c.name;
+    }
+
+    promoted.ID = 0;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = before.size() / 2; // no rewrite of the file fits
+        rlimit cap{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        LogCapture quiet;
+        const bool merged = ReadWriteEquipsData::MergeEquipsWhithUpdat(promoted, 2, 4);
+        const bool listKept = ListIDs() == std::vector<int>{0, 1, 2, 3, 4, 5};
+        ::_exit(!merged && listKept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a merge that did not land was reported as done";
+    EXPECT_EQ(FileText(), before);
+}
