@@ -44,7 +44,8 @@ const char* HelpText() {
            "  Space or Up (hold)  throttle\n"
            "  Left / Right        steer\n"
            "  Enter               press the focused control: the open pop-up's confirm button,\n"
-           "                      else the screen's main one (race, start, results' continue)\n"
+           "                      or the equipment screens' main one (upgrade, merge, choose,\n"
+           "                      synthesis), else the screen's main one (race, start, results' continue)\n"
            "  Escape              back: close the open pop-up; in a race, back to the menu\n";
 }
 
