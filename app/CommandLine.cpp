@@ -33,6 +33,8 @@ const char* HelpText() {
            "  --seed N            seed the random source\n"
            "  --autoplay          an autopilot drives the player's rider and reports each race\n"
            "  --races N           with --autoplay: stop after N races\n"
+           "  --autoplay-shop     with --autoplay: between races, back to the menu to upgrade\n"
+           "                      the body on the equipment screen with the gold won\n"
            "  --scene N           start in scene N (0 menu, 1 race)\n"
            "  --data-dir DIR      keep saves and preferences in DIR\n"
            "  --assets DIR        load assets from DIR\n"
@@ -44,7 +46,8 @@ const char* HelpText() {
            "  Space or Up (hold)  throttle\n"
            "  Left / Right        steer\n"
            "  Enter               press the focused control: the open pop-up's confirm button,\n"
-           "                      else the screen's main one (race, start, results' continue)\n"
+           "                      or the equipment screens' main one (upgrade, merge, choose,\n"
+           "                      synthesis), else the screen's main one (race, start, results' continue)\n"
            "  Escape              back: close the open pop-up; in a race, back to the menu\n";
 }
 
@@ -68,6 +71,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
             cl.bench = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--autoplay-shop") {
+            cl.autoplayShop = true;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v || !ParseLong(v, n) || n < 0) return std::fprintf(stderr, "motodrum: bad --frames\n"), std::nullopt;
@@ -111,6 +116,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
             std::fprintf(stderr, "motodrum: unknown option %s (see --help)\n", arg.c_str());
             return std::nullopt;
         }
+    }
+    if (cl.autoplayShop && !cl.autoplay) {
+        std::fprintf(stderr, "motodrum: --autoplay-shop needs --autoplay\n");
+        return std::nullopt;
     }
     return cl;
 }

@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool autoplay = false;
+    bool autoplayShop = false;    // autoplay: visit the equipment screen between races
     long frames = -1;             // stop after this many frames; -1 runs until quit
     double fixedDt = 0;           // > 0: every frame advances by exactly this much
     std::optional<std::uint64_t> seed;

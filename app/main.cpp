@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
     runtime.AddSystem(render);
     engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
-    game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races});
+    game::RegisterGame(runtime, {cl->headless, cl->autoplay, cl->races, cl->autoplayShop});
     if (cl->autoplay) {
-        game::StartAutoplay(runtime, cl->races);
+        game::StartAutoplay(runtime, cl->races, cl->autoplayShop);
         // Repeatable and unpaced: the same seed gives the same races.
         if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
     }

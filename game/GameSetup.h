@@ -13,6 +13,7 @@ struct GameOptions {
     bool headless = false;
     bool autoplay = false;
     int races = -1;
+    bool autoplayShop = false; // with autoplay: upgrade on the equipment screen between races
 };
 
 void RegisterGame(engine::Runtime& runtime, const GameOptions& options);

@@ -17,10 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/LaneChooser.h"
+#include "game/equipment/EquipData.h"
+#include "game/progress/PlayerData.h"
 #include "game/props/Buffer.h"
 #include "game/race/GameCentral.h"
 #include "game/riders/GamePlayer.h"
 #include "game/scenes/DesktopKeys.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/screens/UIServerPrivacy.h"
 
@@ -53,6 +56,32 @@ std::vector<PropSighting> LookAhead(float humanZ) {
         out.push_back({prop->m_BuffType, centre.x, ahead, box->Size().x / 2});
     }
     return out;
+}
+
+// The first shown node of that name on or under `node`, skipping anything on its
+// way out (a closed screen lingers until the end of its frame).
+GameObject* FindShownNode(Transform& node, const std::string& name) {
+    GameObject& object = node.GetGameObject();
+    if (object.DestroyRequested() || !object.ActiveInHierarchy()) return nullptr;
+    if (object.Name() == name) return &object;
+    for (Transform* child : node.Children())
+        if (GameObject* found = FindShownNode(*child, name)) return found;
+    return nullptr;
+}
+
+GameObject* FindShownNodeAnywhere(const std::string& name) {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    for (const auto& object : runtime->Objects())
+        if (!object->GetTransform().Parent())
+            if (GameObject* found = FindShownNode(object->GetTransform(), name)) return found;
+    return nullptr;
+}
+
+bool Encloses(const GameObject& outer, const GameObject& inner) {
+    for (const Transform* t = &inner.GetTransform(); t; t = t->Parent())
+        if (&t->GetGameObject() == &outer) return true;
+    return false;
 }
 
 } // namespace
@@ -102,6 +131,10 @@ void Autopilot::OnStateChange(GameState state) {
     const auto standings = GameCentral::RankAbsolute;
     m_current.humanPosition = standings.empty() ? 0 : standings[0] + 1;
     m_current.time = static_cast<float>(Time::Now() - m_startedAt);
+    const std::shared_ptr<Equip> equipped[] = {EquipData::EquipBackWheel(), EquipData::EquipBody(),
+                                               EquipData::EquipFrontWheel()};
+    for (size_t slot = 0; slot < m_current.equips.size(); ++slot) m_current.equips[slot] = EquipTag(equipped[slot].get());
+    m_current.gold = PlayerData::GoldCount();
     m_records.push_back(m_current);
     Emit(FormatRaceLine(static_cast<int>(m_records.size()), m_current));
 }
@@ -136,8 +169,118 @@ void Autopilot::InMenu() {
         if (!TapButton("AgreeButton", &consent->GetGameObject())) WarnIfStuck("AgreeButton");
         return;
     }
+    if (m_shopStep >= ShopStep::OpenScreen && InShop()) return;
     if (CloseTopmostDialog()) return;
+    if (m_shopStep == ShopStep::Due && !m_shopOff) {
+        if (Time::Now() - m_tappedAt < TapInterval) return;
+        GameObject* equips = FindShownNodeAnywhere("EquipsButton");
+        if (!equips || !TapNode(*equips)) {
+            SkipShop("EquipsButton");
+            return;
+        }
+        NextShopStep(ShopStep::OpenScreen);
+        return;
+    }
     if (!TapButton("RaceButton")) WarnIfStuck("RaceButton");
+}
+
+bool Autopilot::MoreRacesToGo() const { return races < 0 || static_cast<int>(m_records.size()) < races; }
+
+void Autopilot::NextShopStep(ShopStep step) {
+    m_shopStep = step;
+    m_shopStepSince = Time::Now();
+}
+
+void Autopilot::SkipShop(const char* missing) {
+    if (!m_shopOff)
+        Log::Warning("Autopilot: no \"", missing, "\" on the way to the equipment screen; no more shop visits, racing on");
+    m_shopOff = true;
+    m_shopStep = ShopStep::None;
+}
+
+bool Autopilot::TapNode(GameObject& node) {
+    auto* rect = node.GetComponent<RectTransform>();
+    if (!rect) return false;
+    UiSystem::LayoutAll();
+    Tap(rect->ScreenBounds().Center());
+    return true;
+}
+
+// The equipment screen's templates are found by node name, wherever the screen
+// puts them, so a change of layout does not break the visit.
+bool Autopilot::InShop() {
+    GameObject* screen = FindShownNodeAnywhere("UIEquips");
+    GameObject* detail = FindShownNodeAnywhere("UIEquipsEntityInfo");
+    // Anything else over the screens (an offer, a video) is closed first.
+    if (GameObject* top = DesktopKeys::TopmostDialog()) {
+        const auto ours = [top](GameObject* node) { return node && (Encloses(*top, *node) || Encloses(*node, *top)); };
+        if (!ours(screen) && !ours(detail) && CloseTopmostDialog()) return true;
+    }
+    if (Time::Now() - m_tappedAt < TapInterval) return true; // still reading the screen
+    const bool late = Time::Now() - m_shopStepSince > ShopWait;
+    switch (m_shopStep) {
+    case ShopStep::None:
+    case ShopStep::Due: return false;
+    case ShopStep::OpenScreen:
+        if (screen) NextShopStep(ShopStep::OpenDetail);
+        else if (late) SkipShop("UIEquips");
+        return true;
+    case ShopStep::OpenDetail: {
+        if (detail) {
+            m_goldAtUpgradeTap = -1;
+            m_idleUpgradeTaps = 0;
+            m_upgradeTaps = 0;
+            NextShopStep(ShopStep::Upgrade);
+            return true;
+        }
+        GameObject* slot = screen ? FindShownNode(screen->GetTransform(), "SlotBody") : nullptr;
+        if (!slot || late) {
+            SkipShop(slot ? "UIEquipsEntityInfo" : "SlotBody");
+            return true;
+        }
+        TapNode(*slot);
+        return true;
+    }
+    case ShopStep::Upgrade: {
+        GameObject* node = detail ? FindShownNode(detail->GetTransform(), "UpgradeButton") : nullptr;
+        if (!node) {
+            if (detail) SkipShop("UpgradeButton");
+            else NextShopStep(ShopStep::CloseScreen);
+            return true;
+        }
+        // An upgrade spends gold; taps that spend nothing mean the screen is not answering.
+        const int gold = PlayerData::GoldCount();
+        if (m_goldAtUpgradeTap >= 0) m_idleUpgradeTaps = gold == m_goldAtUpgradeTap ? m_idleUpgradeTaps + 1 : 0;
+        auto* button = node->GetComponent<Button>();
+        if (!button || !button->IsInteractable() || m_idleUpgradeTaps >= 2 || m_upgradeTaps >= MaxUpgradesPerVisit) {
+            NextShopStep(ShopStep::CloseDetail);
+            return true;
+        }
+        m_goldAtUpgradeTap = gold;
+        ++m_upgradeTaps;
+        TapNode(*node);
+        return true;
+    }
+    case ShopStep::CloseDetail:
+    case ShopStep::CloseScreen: {
+        const bool closingDetail = m_shopStep == ShopStep::CloseDetail;
+        GameObject* open = closingDetail ? detail : screen;
+        if (!open) {
+            if (closingDetail) NextShopStep(ShopStep::CloseScreen);
+            else m_shopStep = ShopStep::None; // back on the menu: race
+            return true;
+        }
+        GameObject* close = FindShownNode(open->GetTransform(), "CloseButton");
+        if (!close || late) {
+            // Whatever is left open, the menu's own pass closes by its close button.
+            SkipShop(closingDetail ? "UIEquipsEntityInfo/CloseButton" : "UIEquips/CloseButton");
+            return true;
+        }
+        TapNode(*close);
+        return true;
+    }
+    }
+    return false;
 }
 
 bool Autopilot::CloseTopmostDialog() {
@@ -154,6 +297,14 @@ bool Autopilot::CloseTopmostDialog() {
 
 void Autopilot::OnGrid(double inPhase) {
     if (CloseTopmostDialog() || inPhase < GridWait) return;
+    if (m_shopStep == ShopStep::Due && !m_shopOff) {
+        // To the shop by the menu, as a player goes: the grid's back button.
+        if (TapButton("BackButton")) return;
+        if (inPhase < GridWait + ShopWait) return;
+        Log::Warning("Autopilot: no \"BackButton\" on the grid; back to the menu directly");
+        if (Runtime* runtime = Runtime::Current()) runtime->LoadScene(kMenuSceneIndex);
+        return;
+    }
     if (!TapButton("StartButton")) WarnIfStuck("StartButton");
 }
 
@@ -166,7 +317,8 @@ void Autopilot::OnResults() {
         WarnIfStuck("GameOverButtonCancel");
         return;
     }
-    if (races >= 0 && static_cast<int>(m_records.size()) >= races) {
+    if (shop && !m_shopOff && MoreRacesToGo()) m_shopStep = ShopStep::Due;
+    if (!MoreRacesToGo()) {
         Emit(FormatSummary(m_records));
         App::Quit();
         races = -2; // said once
@@ -244,11 +396,13 @@ void Autopilot::Lift() {
     m_fingerDown = false;
 }
 
-void StartAutoplay(Runtime& runtime, int races) {
-    runtime.AddStartHook([races] {
+void StartAutoplay(Runtime& runtime, int races, bool shop) {
+    runtime.AddStartHook([races, shop] {
         GameObject* host = GameObject::Create("Autopilot");
         host->MarkPersistent();
-        host->AddComponent<Autopilot>()->races = races;
+        auto* pilot = host->AddComponent<Autopilot>();
+        pilot->races = races;
+        pilot->shop = shop;
     });
 }
 

@@ -6,6 +6,12 @@
 // any pop-up in the way, such as a video, by its close button), and
 // prints one report line per race. Every press is a tap injected at the
 // button's screen rectangle, so the event system decides what it hits.
+//
+// With `shop` on, between races it goes back to the menu (the grid's back
+// button), opens the equipment screen, taps the body slot, taps the detail's
+// upgrade button while it is interactable and gold goes down, closes both and
+// races again. A screen or node that is not there is logged once and turns the
+// shop off for the run; the racing goes on.
 #pragma once
 
 #include <functional>
@@ -35,8 +41,11 @@ public:
     static constexpr float LookInterval = 0.1f; // seconds between two looks at the road, as a player reacts
     static constexpr float TapInterval = 0.5f;  // seconds between two taps on the screens, as a player reads them
     static constexpr float StuckWarning = 20;   // seconds without the awaited button before saying so
+    static constexpr float ShopWait = 5;        // seconds a shop screen may take to open or close
+    static constexpr int MaxUpgradesPerVisit = 100;
 
-    int races = -1; // races to play; -1 plays on
+    int races = -1;    // races to play; -1 plays on
+    bool shop = false; // between races, upgrade the body on the equipment screen
     // Writes each report line (stdout unless set).
     std::function<void(const std::string&)> output;
 
@@ -47,6 +56,9 @@ protected:
     void Update() override;
 
 private:
+    // The shop visit between two races, in order.
+    enum class ShopStep { None, Due, OpenScreen, OpenDetail, Upgrade, CloseDetail, CloseScreen };
+
     void OnStateChange(GameState state);
     void OnBuffTaken(Player* rider, BuffType type);
     void Steer(float deltaTime);
@@ -63,6 +75,12 @@ private:
     void OnGrid(double inPhase);
     void OnResults();
     void WarnIfStuck(const char* awaited);
+    bool MoreRacesToGo() const;
+    // One step of the shop visit; false once it is over (done or skipped).
+    bool InShop();
+    void SkipShop(const char* missing);
+    void NextShopStep(ShopStep step);
+    bool TapNode(engine::GameObject& node);
 
     engine::Subscription m_stateChange;
     engine::Subscription m_buffTaken;
@@ -78,10 +96,17 @@ private:
     float m_fingerX = 0;
     float m_target = 0;
     double m_lookedAt = -1;
+    ShopStep m_shopStep = ShopStep::None;
+    double m_shopStepSince = 0;
+    int m_goldAtUpgradeTap = -1;
+    int m_idleUpgradeTaps = 0;
+    int m_upgradeTaps = 0;
+    bool m_shopOff = false; // a missing screen or node: no more visits this run
 };
 
 // Adds the autopilot once the first scene has loaded; it takes the game to the
-// race scene, plays `races` races (-1: on and on) and then asks the app to quit.
-void StartAutoplay(engine::Runtime& runtime, int races);
+// race scene, plays `races` races (-1: on and on), visiting the equipment screen
+// between races when `shop` is on, and then asks the app to quit.
+void StartAutoplay(engine::Runtime& runtime, int races, bool shop = false);
 
 } // namespace game

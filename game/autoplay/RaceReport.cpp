@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "game/equipment/Equip.h"
+#include "game/equipment/EquipType.h"
+
 namespace game {
 
 namespace {
@@ -12,7 +15,18 @@ std::string Fixed(float v, int decimals) {
     return buffer;
 }
 
+constexpr const char* kEquipSlotNames[] = {"back", "body", "front"};
+
 } // namespace
+
+std::string EquipTag(const Equip* item) {
+    if (!item) return "-";
+    const std::optional<EquipType> type = ParseEquipType(item->m_EquipType);
+    std::string tag = type == EquipType::MotorcycleBody ? "B" : type == EquipType::MotorcycleWheel ? "W" : "?";
+    tag += std::to_string(item->Identify);
+    if (!item->m_EquipLevelType.empty() && item->m_EquipLevelType != "Common") tag += item->m_EquipLevelType.front();
+    return tag + "/L" + std::to_string(item->Level + 1);
+}
 
 std::string FormatRaceLine(int number, const RaceRecord& record) {
     std::string line = "race " + std::to_string(number) + ": winner=" + std::to_string(record.winner) +
@@ -30,6 +44,14 @@ std::string FormatRaceLine(int number, const RaceRecord& record) {
         line += std::to_string(record.pickups[static_cast<size_t>(k)]);
     }
     line += "} hits=" + std::to_string(record.pickups[static_cast<size_t>(BuffType::SpeedDown)]);
+    line += " equips=[";
+    for (size_t slot = 0; slot < record.equips.size(); ++slot) {
+        if (slot) line += ',';
+        line += kEquipSlotNames[slot];
+        line += ':';
+        line += record.equips[slot].empty() ? "-" : record.equips[slot];
+    }
+    line += "] gold=" + std::to_string(record.gold);
     return line;
 }
 

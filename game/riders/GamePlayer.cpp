@@ -9,8 +9,10 @@
 #include "engine/render/Texture.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/equipment/EquipData.h"
+#include "game/equipment/UIEquips.h"
 #include "game/race/GameCentral.h"
 #include "game/riders/EngineBasic.h"
+#include "game/riders/MotorbikeModel.h"
 #include "game/screens/DialogAlert.h"
 #include "game/screens/DialogTexture.h"
 #include "game/toolkit/BTool.h"
@@ -35,6 +37,7 @@ Sequence GamePlayer::StartRace() {
     co_await EndOfFrame{};
     GameCentral::ChangeGameState(GameState::Preparation);
     UpdateMotorbikeMesh();
+    m_updateEquipsModels = UIEquips::ActionUpdateEquipsModels.Subscribe(this, &GamePlayer::UpdateMotorbikeMesh);
 }
 
 void GamePlayer::Preparation() {
@@ -48,13 +51,8 @@ void GamePlayer::Preparation() {
 }
 
 void GamePlayer::UpdateMotorbikeMesh() {
-    auto identity = [](const std::shared_ptr<Equip>& item) { return item ? item->Identify : -1; };
-    const int body = identity(EquipData::EquipBody());
-    const int back = identity(EquipData::EquipBackWheel());
-    const int front = identity(EquipData::EquipFrontWheel());
-    const std::string wheel = "Equips/prefabMotorbikeWheel_";
-    LoadMotorbike("Equips/prefabMotorbikeBody_" + std::to_string(body), wheel + std::to_string(front),
-                  wheel + std::to_string(back));
+    const MotorbikePrefabs prefabs = EquippedMotorbikePrefabs();
+    LoadMotorbike(prefabs.body, prefabs.frontWheel, prefabs.backWheel);
 }
 
 void GamePlayer::Update() {

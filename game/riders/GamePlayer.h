@@ -4,6 +4,7 @@
 // panels, sounds and a haptic pulse.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/riders/Player.h"
 
 namespace game {
@@ -34,7 +35,8 @@ public:
     void Retard() override;
     void Invincible(bool on) override;
 
-    // Rebuilds the motorbike from the equipped body and wheels.
+    // Rebuilds the motorbike from the equipped body and wheels (at the start and
+    // whenever the equipment screen closes, in any phase).
     void UpdateMotorbikeMesh();
 
 protected:
@@ -50,6 +52,7 @@ private:
     void KeyControl();
 
     int m_invincibleRuns = 0; // names each run apart, so a new one leaves the others running
+    engine::Subscription m_updateEquipsModels; // rebuilds the bike when the equipment screen closes
 };
 
 } // namespace game

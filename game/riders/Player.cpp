@@ -8,6 +8,7 @@
 #include "game/race/GameCentral.h"
 #include "game/riders/Character.h"
 #include "game/riders/EngineBasic.h"
+#include "game/riders/MotorbikeModel.h"
 
 namespace game {
 
@@ -126,25 +127,12 @@ void Player::LoadCharacter() {
 
 void Player::LoadMotorbike(const std::string& body, const std::string& frontWheel, const std::string& backWheel) {
     if (GameObject* old = BodyModel.Get()) Destroy(old);
-    BodyModel = nullptr;
-    FrontWheelModel = nullptr;
-    BackWheelModel = nullptr;
     GameObject* point = TransformMotorbikePoint.Get();
     if (!point) point = Node();
-    GameObject* bodyModel = Resources::Instantiate(body, &point->GetTransform(), false);
-    BodyModel = bodyModel;
-    if (bodyModel) {
-        auto wheel = [bodyModel](const std::string& name, const char* pointName) -> GameObject* {
-            Transform* mount = bodyModel->GetTransform().Find(pointName);
-            if (!mount) {
-                Log::Warning("motorbike body \"", bodyModel->Name(), "\" has no \"", pointName, "\"");
-                return nullptr;
-            }
-            return Resources::Instantiate(name, mount, false);
-        };
-        FrontWheelModel = wheel(frontWheel, "WheelFrontPoint");
-        BackWheelModel = wheel(backWheel, "WheelBackPoint");
-    }
+    const MotorbikeModel model = InstantiateMotorbike(point->GetTransform(), {body, frontWheel, backWheel});
+    BodyModel = model.body;
+    FrontWheelModel = model.frontWheel;
+    BackWheelModel = model.backWheel;
     if (EngineBasic* engine = m_Engine.Get()) engine->UpdateEquips();
 }
 

@@ -20,7 +20,12 @@ using namespace engine;
 
 namespace {
 
-constexpr std::array<const char*, 6> kConfirm{"AgreeButton", "WatchButton", "OkButton", "ConfirmButton", "GetButton", "SuccessButton"};
+// The equipment screens' main buttons come last: the detail upgrades, else equips
+// or replaces; synthesis merges; a chooser takes its first item; the equipment
+// screen opens synthesis.
+constexpr std::array<const char*, 10> kConfirm{"AgreeButton", "WatchButton",   "OkButton",     "ConfirmButton",
+                                               "GetButton",   "SuccessButton", "UpgradeButton", "MergeButton",
+                                               "ChangeButton", "SynthesisButton"};
 constexpr std::array<const char*, 4> kClose{"CloseButton", "BackButton", "OkButton", "FailureButton"};
 constexpr std::array<const char*, 3> kPrimary{"RaceButton", "StartButton", "GameOverButtonCancel"};
 constexpr int kRaceScene = 1;

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/menu/MenuPictures.h"
 #include "game/scenes/MenuCanvas.h"
+#include "game/scenes/ShowcaseBike.h"
 #include "game/screens/MenuScreenTypes.h"
 
 namespace game {
@@ -23,6 +24,8 @@ namespace game {
 namespace {
 
 using namespace engine;
+
+constexpr float kShowcaseScale = 1.25f;
 
 // Spins the menu's showcase bike slowly about y.
 class Turntable : public Component {
@@ -32,22 +35,6 @@ public:
 protected:
     void Update() override { GetTransform().Rotate(Vector3::Up(), degreesPerSecond * Time::DeltaTime(), Space::World); }
 };
-
-std::shared_ptr<Mesh> ShowcaseBike() {
-    MeshBuilder b;
-    const Color frame = Color::Hex(0xE8463C), dark = Color::Hex(0x26282E), chrome = Color::Hex(0xC9CED6);
-    b.AddBox({0, 0.75f, 0}, {0.32f, 0.34f, 1.3f}, frame);                 // tank and body
-    b.AddBox({0, 0.98f, -0.35f}, {0.3f, 0.12f, 0.6f}, dark);              // seat
-    b.AddBox({0, 1.02f, 0.55f}, {0.7f, 0.06f, 0.06f}, chrome);            // handlebar
-    b.AddBox({0, 0.55f, -0.1f}, {0.26f, 0.26f, 0.5f}, chrome);            // engine block
-    for (float z : {-0.72f, 0.72f}) {
-        CylinderShape tyre{0.38f, 0.16f, 20, true};
-        b.AddCylinder(tyre, dark, Matrix4::TRS({0, 0.38f, z}, Quaternion::Euler(0, 0, 90), Vector3::One()));
-        CylinderShape hub{0.16f, 0.18f, 12, true};
-        b.AddCylinder(hub, chrome, Matrix4::TRS({0, 0.38f, z}, Quaternion::Euler(0, 0, 90), Vector3::One()));
-    }
-    return b.BuildShared();
-}
 
 std::shared_ptr<Mesh> TurntableMesh() {
     MeshBuilder b;
@@ -138,7 +125,9 @@ void BuildMenuBackdrop() {
     stage->AddComponent<MeshRenderer>()->mesh = TurntableMesh();
     GameObject* bike = GameObject::Create("ShowcaseBike", &stage->GetTransform());
     bike->GetTransform().SetLocalEulerAngles({0, 35, 0});
-    bike->AddComponent<MeshRenderer>()->mesh = ShowcaseBike();
+    // The race's models are a little small for the turntable; its wheels rest on the top at y = 0.
+    bike->GetTransform().SetLocalScale(Vector3::One() * kShowcaseScale);
+    bike->AddComponent<ShowcaseBike>();
     stage->AddComponent<Turntable>();
 
     // Low cloud count on purpose: a few hundred triangles keep the idle menu cheap on a software renderer.

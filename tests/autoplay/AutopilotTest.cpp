@@ -6,6 +6,8 @@
 
 #include "game/autoplay/LaneChooser.h"
 #include "game/autoplay/RaceReport.h"
+#include "game/equipment/Equip.h"
+#include "game/equipment/EquipFixedProperty.h"
 
 namespace {
 
@@ -58,9 +60,12 @@ TEST(RaceReport, ReportsEachRaceOnOneLineAndSumsThemUp) {
     first.time = 27.304f;
     first.z = {547.44f, 521.4f, 517.5f, 498.0f, 513.5f, -0.04f};
     first.pickups = {1, 2, 0, 3, 1, 4};
+    first.equips = {"W3/L2", "B0R/L12", ""};
+    first.gold = 1234;
     EXPECT_EQ(game::FormatRaceLine(1, first),
               "race 1: winner=0 human_position=1 time=27.30 z=[547.4,521.4,517.5,498.0,513.5,-0.0] "
-              "pickups={Fly:1,SpeedUp:2,Bubble:0,Retard:3,Invincible:1} hits=4");
+              "pickups={Fly:1,SpeedUp:2,Bubble:0,Retard:3,Invincible:1} hits=4 "
+              "equips=[back:W3/L2,body:B0R/L12,front:-] gold=1234");
     game::RaceRecord second = first;
     second.winner = 3;
     second.humanPosition = 4;
@@ -69,6 +74,29 @@ TEST(RaceReport, ReportsEachRaceOnOneLineAndSumsThemUp) {
               "summary: races=2 human_wins=1 mean_position=2.50 mean_time=27.00 pickups=14 hits=8");
     EXPECT_EQ(game::FormatSummary({}),
               "summary: races=0 human_wins=0 mean_position=0.00 mean_time=0.00 pickups=0 hits=0");
+}
+
+TEST(RaceReport, TagsEachEquippedItemByKindNumberQualityAndShownLevel) {
+    struct Case {
+        game::EquipType type;
+        int identify, level;
+        const char* quality;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {game::EquipType::MotorcycleWheel, 3, 1, "Common", "W3/L2"},
+        {game::EquipType::MotorcycleBody, 0, 11, "Rare", "B0R/L12"},
+        {game::EquipType::MotorcycleWheel, 17, 0, "Legend", "W17L/L1"},
+        {game::EquipType::MotorcycleBody, 2, 59, "Epic", "B2E/L60"},
+    };
+    for (const Case& c : cases) {
+        game::Equip item = c.type == game::EquipType::MotorcycleBody ? game::EquipFixedProperty::MotorcycleBody(c.identify)
+                                                                    : game::EquipFixedProperty::MotorcycleWheel(c.identify);
+        item.Level = c.level;
+        item.m_EquipLevelType = c.quality;
+        EXPECT_EQ(game::EquipTag(&item), c.tag);
+    }
+    EXPECT_EQ(game::EquipTag(nullptr), "-");
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Prefs.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/HeadlessRace.h"
+#include "game/progress/PlayerData.h"
 #include "game/props/BuffCreater.h"
 #include "game/props/Buffer.h"
 #include "game/race/GameCentral.h"
@@ -43,6 +45,9 @@ protected:
 
     static Outcome Play(std::uint64_t seed, int races) {
         LogCapture quiet; // missing alert templates and equipment warn on every race
+        // A fresh player each run: the report line shows the gold in hand.
+        Prefs::Install(nullptr);
+        game::PlayerData::ResetCache();
         Outcome out;
         game::HeadlessRace race(seed);
         GameObject* host = GameObject::Create("Autopilot");
@@ -181,7 +186,8 @@ TEST_P(RaceScenario, WholeRacesKeepTheTrackStandingsAndRidersInOrder) {
     ASSERT_EQ(out.lines.size(), 3u); // two races and the summary
     const std::regex line(R"(race \d+: winner=[0-5] human_position=[1-6] time=\d+\.\d\d )"
                           R"(z=\[(-?\d+\.\d,){5}-?\d+\.\d\] )"
-                          R"(pickups=\{Fly:\d+,SpeedUp:\d+,Bubble:\d+,Retard:\d+,Invincible:\d+\} hits=\d+)");
+                          R"(pickups=\{Fly:\d+,SpeedUp:\d+,Bubble:\d+,Retard:\d+,Invincible:\d+\} hits=\d+ )"
+                          R"(equips=\[back:(W\d+[RLE]?/L\d+|-),body:(B\d+[RLE]?/L\d+|-),front:(W\d+[RLE]?/L\d+|-)\] gold=\d+)");
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(std::regex_match(out.lines[static_cast<size_t>(i)], line)) << out.lines[static_cast<size_t>(i)];
     EXPECT_EQ(out.lines[2].rfind("summary: races=2 ", 0), 0u) << out.lines[2];

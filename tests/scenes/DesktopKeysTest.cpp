@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FakeAppServices.h"
 #include "engine/ui/Button.h"
@@ -116,6 +117,54 @@ TEST_F(Keys, HiddenOrDisabledButtonsAreNeverFocused) {
     EXPECT_EQ(DesktopKeys::FocusedButton(), nullptr);
     Press(Key::Enter);
     EXPECT_EQ(raceLoads, 0);
+}
+
+// The equipment screens' templates name their main buttons so that Enter presses
+// them; here a stand-in pop-up per screen with just its buttons.
+TEST_F(Keys, EnterPressesTheEquipmentScreensMainButtonAndEscapeTheirClose) {
+    struct Shown {
+        const char* name;
+        bool interactable = true;
+    };
+    struct Case {
+        const char* screen;
+        std::vector<Shown> buttons; // depth first, as the template lays them out
+        const char* enter;          // "name#index" of the button Enter presses
+        const char* escape;
+    };
+    const Case cases[] = {
+        {"detail", {{"UpgradeButton"}, {"ChangeButton"}, {"CloseButton"}}, "UpgradeButton#0", "CloseButton#2"},
+        {"detail at its top level or short of gold",
+         {{"UpgradeButton", false}, {"ChangeButton"}, {"CloseButton"}},
+         "ChangeButton#1",
+         "CloseButton#2"},
+        {"synthesis", {{"CloseButton"}, {"MergeButton"}}, "MergeButton#1", "CloseButton#0"},
+        {"chooser", {{"ChangeButton"}, {"ChangeButton"}, {"CloseButton"}}, "ChangeButton#0", "CloseButton#2"},
+        {"equipment screen", {{"SlotBody"}, {"SynthesisButton"}, {"CloseButton"}}, "SynthesisButton#1", "CloseButton#2"},
+    };
+    OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        RectTransform* popUp = RectTransform::Create("PopUp", &game::DialogAlert::RectMessage()->GetTransform());
+        std::vector<std::string> pressed;
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            RectTransform* node = RectTransform::Create(c.buttons[i].name, &popUp->GetTransform());
+            auto* button = node->GetGameObject().AddComponent<Button>();
+            button->SetInteractable(c.buttons[i].interactable);
+            const std::string label = std::string(c.buttons[i].name) + "#" + std::to_string(i);
+            button->onClick.Add([&pressed, label] { pressed.push_back(label); });
+        }
+        Frame();
+        Press(Key::Enter);
+        EXPECT_EQ(pressed, std::vector<std::string>{c.enter});
+        pressed.clear();
+        Press(Key::Escape);
+        EXPECT_EQ(pressed, std::vector<std::string>{c.escape});
+        EXPECT_EQ(raceLoads, 0);
+        Destroy(&popUp->GetGameObject());
+        Frame();
+    }
+    EXPECT_EQ(FocusedName(), "RaceButton");
 }
 
 TEST_F(Keys, EscapeOnTheMenuStaysAndOnTheRaceScreenGoesBack) {
