@@ -13,7 +13,7 @@ bool PlaceCurrencyWidgets(engine::GameObject& screen, const std::string& owner, 
         engine::Log::Warning(owner, ": the screen has no \"", barPath, "\" bar; no currency widgets");
         return false;
     }
-    // Wide enough for a seven-digit balance in each pill on a 1080-unit-wide canvas.
+    // The pills are 300 units wide: 350 apart leaves a gap between them on the narrowest canvas.
     constexpr float kSpacing = 350;
     const char* widgets[] = {"UIElementLevel", "UIElementGold", "UIElementDiamond"};
     for (int i = 0; i < 3; ++i) {
