@@ -4,6 +4,7 @@
 #include "game/progress/UIElementDiamond.h"
 #include "game/progress/UIElementGold.h"
 #include "game/progress/UIElementLevel.h"
+#include "game/progress/UIStore.h"
 
 namespace game {
 
@@ -21,6 +22,14 @@ void RegisterProgressUiTypes() {
     UiTypeRegistry::Register<UIElementLevel>("UIElementLevel")
         .Field("TextLevel", &UIElementLevel::TextLevel)
         .Operation("UpdateText", &UIElementLevel::UpdateText);
+    UiTypeRegistry::Register<UIStore>("UIStore")
+        .Field("textGoldCountA", &UIStore::textGoldCountA)
+        .Field("textGoldCountB", &UIStore::textGoldCountB)
+        .Field("textGoldCountC", &UIStore::textGoldCountC)
+        .Operation("BuyGold", &UIStore::BuyGold)
+        .Operation("AddOneEquip", &UIStore::AddOneEquip)
+        .Operation("AdRewardEquipOver", &UIStore::AdRewardEquipOver)
+        .Operation("CloseUI", &UIStore::CloseUI);
 }
 
 } // namespace game

@@ -1,5 +1,5 @@
-// Registers the currency and level widgets with the UI type registry, so
-// templates can place them (assets/ui/UIElementGold.json and its two siblings).
+// Registers the currency and level widgets and the store screen with the UI
+// type registry (assets/ui/UIElementGold.json and its two siblings, UIStore.json).
 #pragma once
 
 namespace game {

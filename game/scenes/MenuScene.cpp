@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/content/menu/MenuPictures.h"
+#include "game/progress/CurrencyWidgetBar.h"
 #include "game/scenes/MenuCanvas.h"
 #include "game/scenes/ShowcaseBike.h"
 #include "game/screens/MenuScreenTypes.h"
@@ -68,25 +68,6 @@ protected:
         t.SetLocalPosition(p);
     }
 };
-
-// The level, gold and diamond pills (their own templates) side by side in the top bar.
-void PlaceCurrencyWidgets(GameObject& screen) {
-    Transform* bar = screen.GetTransform().Find("UIPlayerData");
-    if (!bar) {
-        Log::Warning("MenuScene: the menu screen has no \"UIPlayerData\" bar; no currency widgets");
-        return;
-    }
-    constexpr float kSpacing = 350;
-    const char* widgets[] = {"UIElementLevel", "UIElementGold", "UIElementDiamond"};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* widget = Resources::Instantiate(widgets[i], bar, false);
-        if (!widget) continue; // the loader has said why
-        if (auto* rect = widget->GetComponent<RectTransform>()) {
-            rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rect->SetAnchoredPosition({(i - 1) * kSpacing, 0});
-        }
-    }
-}
 
 } // namespace
 
@@ -155,7 +136,7 @@ void BuildMenuScene() {
         Log::Error("MenuScene: the menu screen \"", MenuCanvas::kTemplate, "\" is missing; only the backdrop shows");
         return;
     }
-    PlaceCurrencyWidgets(*screen);
+    PlaceCurrencyWidgets(*screen, "MenuScene");
 }
 
 } // namespace game

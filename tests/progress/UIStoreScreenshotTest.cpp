@@ -1,0 +1,142 @@
+// The store and a box result drawn through the real window path (SDL's
+// offscreen driver) at 1080 x 1920 over the menu backdrop, saved as PNGs in the
+// build folder and checked in their named regions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "game/scenes/MenuScene.h"
+#include "tests/progress/StoreTestSupport.h"
+
+namespace store_test {
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+class UIStoreScreenshot : public StoreScene {
+protected:
+    std::shared_ptr<Window> window;
+    std::shared_ptr<RenderSystem> render;
+
+    void SetUp() override {
+        StoreScene::SetUp();
+        {
+            LogCapture quiet;
+            window = Window::Create({.title = "store", .width = kWidth, .height = kHeight, .resizable = false,
+                                     .vsync = false, .hidden = true});
+        }
+        if (!window) GTEST_SKIP() << "no GL context";
+        if (window->DrawableWidth() != kWidth || window->DrawableHeight() != kHeight)
+            GTEST_SKIP() << "the window is " << window->DrawableWidth() << " x " << window->DrawableHeight();
+        render = std::make_shared<RenderSystem>(window);
+        render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
+        rt.AddSystem(render);
+        game::BuildMenuBackdrop();
+    }
+    void TearDown() override {
+        StoreScene::TearDown();
+        render.reset();
+        RenderSettings::Reset();
+    }
+
+    Image Shoot(const std::string& file) {
+        for (int i = 0; i < 3; ++i) Frame();
+        render->DrawFrame();
+        Image shot = render->ReadPixels();
+        EXPECT_TRUE(shot.SavePng(std::string(MOTODRUM_TEST_BINARY_DIR) + "/" + file));
+        return shot;
+    }
+    static Rect Bounds(GameObject& root, const std::string& path) {
+        GameObject* node = Node(root, path);
+        EXPECT_NE(node, nullptr) << path;
+        return node ? node->GetComponent<RectTransform>()->ScreenBounds() : Rect{};
+    }
+    // Screen bounds are y-up from the bottom; images are y-down.
+    static Color At(const Image& image, float x, float yUp) {
+        return image.GetPixel(static_cast<int>(x), image.Height() - 1 - static_cast<int>(yUp));
+    }
+    static int Count(const Image& image, Rect r, const std::function<bool(Color)>& wanted) {
+        int count = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                count += wanted(At(image, static_cast<float>(x), static_cast<float>(y)));
+        return count;
+    }
+    static std::string Describe(Color c) {
+        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    }
+    static bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+    static bool Brown(Color c) { return c.r < 0.6f && c.r > c.b + 0.1f && c.g < 0.45f; }
+    static bool Cream(Color c) { return c.r > 0.9f && c.g > 0.85f && c.b > 0.7f; }
+    static bool Orange(Color c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.7f && c.b < 0.35f; }
+
+    // Every drawn node of the screen lies on the screen: nothing is cut off at the edges.
+    static void ExpectOnScreen(GameObject& node, const std::string& path) {
+        if (node.GetComponent<Text>() || node.GetComponent<RawImage>()) {
+            Rect r = node.GetComponent<RectTransform>()->ScreenBounds();
+            EXPECT_GE(r.x, 0) << path;
+            EXPECT_GE(r.y, 0) << path;
+            EXPECT_LE(r.x + r.width, kWidth) << path;
+            EXPECT_LE(r.y + r.height, kHeight) << path;
+        }
+        for (Transform* child : node.GetTransform().Children())
+            ExpectOnScreen(child->GetGameObject(), path + "/" + child->GetGameObject().Name());
+    }
+};
+
+TEST_F(UIStoreScreenshot, TheStoreShowsEveryPackAndBoxWithReadablePrices) {
+    SetCounters(0, 1234, 567);
+    GameObject* store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    Image shot = Shoot("store.png");
+    ASSERT_EQ(shot.Width(), kWidth);
+
+    ExpectOnScreen(*Node(*store, "StorePanel"), "StorePanel");
+    ExpectOnScreen(*Node(*store, "UIPlayerData"), "UIPlayerData");
+
+    // The cream body clear of the cards, and the orange header beside the title.
+    Rect panel = Bounds(*store, "StorePanel");
+    const Vector2 centre = panel.Center();
+    EXPECT_TRUE(Cream(At(shot, panel.x + 40, panel.y + 60))) << Describe(At(shot, panel.x + 40, panel.y + 60));
+    const Color betweenRows = At(shot, centre.x + 430, centre.y + 165);
+    EXPECT_TRUE(Cream(betweenRows)) << Describe(betweenRows);
+    const Color header = At(shot, panel.x + 150, panel.y + panel.height - 60);
+    EXPECT_TRUE(Orange(header)) << Describe(header);
+    EXPECT_GT(Count(shot, Bounds(*store, "StorePanel/Title"), White), 1500) << "商店";
+
+    for (const char* pack : {"Pack0", "Pack1", "Pack2"}) {
+        const std::string path = std::string("StorePanel/Packs/") + pack;
+        EXPECT_GT(Count(shot, Bounds(*store, path + "/GoldCount"), Brown), 400) << path << " gold";
+        EXPECT_GT(Count(shot, Bounds(*store, path + "/BuyButton/Price"), White), 300) << path << " price";
+    }
+    for (const char* box : {"Box0/VideoButton", "Box1/BuyButton", "Box2/BuyButton", "Box3/BuyButton", "Box4/BuyButton"}) {
+        const std::string path = std::string("StorePanel/Boxes/") + box;
+        EXPECT_GT(Count(shot, Bounds(*store, path + "/Price"), White), 300) << path;
+    }
+    // The diamond pill in the store's own top bar shows the balance in white.
+    EXPECT_GT(Count(shot, Bounds(*store, "UIPlayerData/UIElementDiamond/Count"), White), 300);
+}
+
+TEST_F(UIStoreScreenshot, ABoxResultShowsTheItemOnItsQualityBackground) {
+    SetCounters(0, 0, 230);
+    GameObject* store = OpenStore();
+    TapNode(*store, "StorePanel/Boxes/Box3/BuyButton");
+    ASSERT_EQ(Open(UIStore::kEquipResult).size(), 1u);
+    GameObject* result = Open(UIStore::kEquipResult)[0];
+    Image shot = Shoot("store-box-result.png");
+
+    EXPECT_GT(Count(shot, Bounds(*result, "Panel/Name"), Brown), 800) << "the item's title";
+    // The quality background shows around the icon, in its quality's colour family (blue or purple).
+    Rect back = Bounds(*result, "Panel/Back");
+    const Color corner = At(shot, back.x + 14, back.y + back.height / 2);
+    EXPECT_GT(corner.b, corner.g) << "a rare or legend background";
+    EXPECT_TRUE(Cream(At(shot, Bounds(*result, "Panel").x + 60, Bounds(*result, "Panel").y + 60)));
+}
+
+} // namespace
+} // namespace store_test
