@@ -1,5 +1,6 @@
-// Registers the currency and level widgets with the UI type registry, so
-// templates can place them (assets/ui/UIElementGold.json and its two siblings).
+// Registers the currency and level widgets, the daily sign-in screen and its
+// menu badge with the UI type registry, so templates can place them
+// (assets/ui/UIElementGold.json and its two siblings, assets/ui/UIDaySign.json).
 #pragma once
 
 namespace game {
