@@ -133,7 +133,7 @@ void UIDaySign::UpdateData() {
     if (engine::GameObject* equips = RewardEquipUI.Get()) equips->SetActive(bonus);
     if (engine::Text* today = TextToday.Get())
         today->SetText(i == day_sign::kStepCount - 1 && bonus
-                           ? std::string("今日奖励：装备大礼包")
+                           ? "装备大礼包 · 看视频再得x" + std::to_string(RewardDiamong.back())
                            : "今日奖励：钻石x" + std::to_string(RewardDiamong[static_cast<size_t>(i)]));
     if (engine::Text* status = TextStatus.Get()) {
         status->GetGameObject().SetActive(!canClaim);

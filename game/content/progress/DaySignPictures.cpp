@@ -49,8 +49,10 @@ Image PaintCard(int w, int h, int band, Color top, Color bottom, Color edge) {
     return image;
 }
 
-// Dims a claimed card and stamps a green check in a white ring on it.
-Image PaintClaimed(int w, int h) {
+// Dims a claimed card, stamps a green check in a white ring on it, and lays a
+// green ribbon over the amount (centred `ribbonY` from the top, `ribbonW` wide)
+// for the "已领取" caption, so the dimmed amount does not show through it.
+Image PaintClaimed(int w, int h, float ribbonY, float ribbonW) {
     Image image(w, h);
     Painter p(image);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -63,6 +65,12 @@ Image PaintClaimed(int w, int h) {
     const float s = radius / 56.0f;
     p.StrokePolygon({{c.x - 26 * s, c.y + 2 * s}, {c.x - 7 * s, c.y + 21 * s}, {c.x + 28 * s, c.y - 20 * s}}, 13 * s,
                     false, Color::White());
+    constexpr float kRibbonH = 62;
+    const float rx = (fw - ribbonW) * 0.5f, ry = ribbonY - kRibbonH * 0.5f;
+    p.FillRoundedRect(rx, ry + 4, ribbonW, kRibbonH, kRibbonH * 0.5f, Color::Hex(0x1E6B22).WithAlpha(0.7f));
+    p.FillRoundedRect(rx, ry, ribbonW, kRibbonH, kRibbonH * 0.5f,
+                      Vertical(ry, Color::Hex(0x6CCB4E), ry + kRibbonH, Color::Hex(0x2F9A35)));
+    p.StrokeRoundedRect(rx + 1.5f, ry + 1.5f, ribbonW - 3, kRibbonH - 3, kRibbonH * 0.5f - 1.5f, 2.5f, White(0.6f));
     return image;
 }
 
@@ -91,8 +99,8 @@ void RegisterDaySignPictures() {
         };
         add("DaySign/Card", PaintCard(260, 300, 76, kCardTop, kCardBottom, kCardEdge));
         add("DaySign/CardSpecial", PaintCard(840, 340, 76, kSpecialTop, kSpecialBottom, kSpecialEdge));
-        add("DaySign/Claimed", PaintClaimed(260, 300));
-        add("DaySign/ClaimedSpecial", PaintClaimed(840, 340));
+        add("DaySign/Claimed", PaintClaimed(260, 300, 250, 200));
+        add("DaySign/ClaimedSpecial", PaintClaimed(840, 340, 288, 220));
         add("DaySign/RedDot", PaintRedDot());
         return out;
     }();
