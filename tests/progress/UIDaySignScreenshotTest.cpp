@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/race/RaceUiTypes.h"
 #include "game/scenes/MenuScene.h"
 #include "tests/progress/DaySignTestSupport.h"
 
@@ -151,6 +152,24 @@ TEST_F(UIDaySignScreenshot, TheSeventhStepWithItsEquipmentBonus) {
     GameObject* equip = Topmost("UIAlertTextureEquip");
     ASSERT_NE(equip, nullptr);
     EXPECT_EQ(Caption(*equip), "天火猎鹰(传说)");
+}
+
+TEST_F(UIDaySignScreenshot, TheMenusSignInButtonCarriesTheRedDotWhileTheClaimIsOpen) {
+    game::RegisterMenuContent();
+    game::RegisterRaceUiTypes();
+    Prefs::SetInt("UserAgreePrivacy", 1);
+    Launch({2024, 6, 4, 9, 0, 0});
+    GameObject* menu = Resources::Instantiate("MainUI");
+    ASSERT_NE(menu, nullptr);
+    Image shot = Shoot("daysign-menu-dot.png");
+    UiSystem::LayoutAll();
+    const Rect dot = Bounds(*menu, "PageButtons/DaySignButton/RedDot");
+    const Rect button = Bounds(*menu, "PageButtons/DaySignButton");
+    EXPECT_GT(dot.x + dot.width / 2, button.x + button.width / 2);
+    EXPECT_GT(dot.y + dot.height / 2, button.y + button.height / 2);
+    const Color red = At(shot, dot.x + dot.width / 2, dot.y + dot.height / 2);
+    EXPECT_GT(red.r, 0.8f);
+    EXPECT_LT(red.g + red.b, 0.9f);
 }
 
 } // namespace
