@@ -33,12 +33,15 @@ DateTime FromTm(const std::tm& tm) {
 }
 
 // Transfer errors may quote the address; the host is a setting and stays out of the log.
+// The answer is the server's text: cut short and kept to one printable line.
 std::string WithoutHost(std::string text) {
     const std::string host = Host();
     if (!host.empty())
         for (size_t at = text.find(host); at != std::string::npos; at = text.find(host, at))
             text.replace(at, host.size(), "<time service>");
     if (text.size() > kLoggedAnswerChars) text = text.substr(0, kLoggedAnswerChars) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return text;
 }
 

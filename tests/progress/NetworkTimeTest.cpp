@@ -177,6 +177,7 @@ TEST_F(NetworkTime, AnswersAreReadOrRefusedByTheirText) {
         {"short before the next '=': no date", 200, "data=17000=00000000", {}},
         {"not digits: no date", 200, "data=17000x0000123", {}},
         {"empty: no date", 200, "", {}},
+        {"a forged log line: no date", 200, "busy\n[error] forged", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +185,7 @@ TEST_F(NetworkTime, AnswersAreReadOrRefusedByTheirText) {
         LogCapture log;
         EXPECT_EQ(Query(), c.delivered);
         if (c.delivered.empty()) EXPECT_TRUE(log.Contains(LogLevel::Warning, "unreadable answer"));
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
     }
     // Every query asked the documented path and query.
     EXPECT_EQ(server->Queries(), std::vector<std::string>(std::size(cases), "2"));
