@@ -12,6 +12,7 @@
 #include "game/equipment/EquipmentUiTypes.h"
 #include "game/equipment/ReadWriteEquipsData.h"
 #include "game/progress/ProgressUiTypes.h"
+#include "game/progress/UIDaySign.h"
 #include "game/scenes/DesktopKeys.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
@@ -44,6 +45,7 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     runtime.RegisterScene(kRaceSceneIndex, "Race", BuildRaceScene);
     RegisterSoundStartHook(runtime);
     ReadWriteEquipsData::RegisterStartHook(runtime);
+    UIDaySign::RegisterStartHook(runtime);
     runtime.AddStartHook(AdvertisingAndAnalytics::InitAdvertising);
     UmengControl::RegisterStartHook(runtime);
 }

@@ -1,6 +1,8 @@
 #include "game/progress/ProgressUiTypes.h"
 
 #include "engine/ui/UiTypeRegistry.h"
+#include "game/progress/UIDaySign.h"
+#include "game/progress/UIDaySignBadge.h"
 #include "game/progress/UIElementDiamond.h"
 #include "game/progress/UIElementGold.h"
 #include "game/progress/UIElementLevel.h"
@@ -30,6 +32,19 @@ void RegisterProgressUiTypes() {
         .Operation("AddOneEquip", &UIStore::AddOneEquip)
         .Operation("AdRewardEquipOver", &UIStore::AdRewardEquipOver)
         .Operation("CloseUI", &UIStore::CloseUI);
+    UiTypeRegistry::Register<UIDaySign>("UIDaySign")
+        .Field("StepOverlays", &UIDaySign::StepOverlays)
+        .Field("RewardButtonUI", &UIDaySign::RewardButtonUI)
+        .Field("RewardEquipUI", &UIDaySign::RewardEquipUI)
+        .Field("TextRewards", &UIDaySign::TextRewards)
+        .Field("TextToday", &UIDaySign::TextToday)
+        .Field("TextStatus", &UIDaySign::TextStatus)
+        .Operation("GetTodayReward", &UIDaySign::GetTodayReward)
+        .Operation("CloseUI", &UIDaySign::CloseUI)
+        .Operation("UpdateData", &UIDaySign::UpdateData);
+    UiTypeRegistry::Register<UIDaySignBadge>("UIDaySignBadge")
+        .Field("Dot", &UIDaySignBadge::Dot)
+        .Operation("Refresh", &UIDaySignBadge::Refresh);
 }
 
 } // namespace game

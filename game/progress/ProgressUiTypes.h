@@ -1,5 +1,6 @@
-// Registers the currency and level widgets and the store screen with the UI
-// type registry (assets/ui/UIElementGold.json and its two siblings, UIStore.json).
+// Registers the currency and level widgets, the store, the daily sign-in screen
+// and its menu badge with the UI type registry, so templates can place them
+// (assets/ui/UIElementGold.json and its two siblings, UIStore.json, UIDaySign.json).
 #pragma once
 
 namespace game {

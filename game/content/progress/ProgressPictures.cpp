@@ -12,6 +12,7 @@
 #include "engine/text/Font.h"
 #include "game/content/BoldFont.h"
 #include "game/content/PaintKit.h"
+#include "game/content/progress/DaySignPictures.h"
 
 namespace game {
 
@@ -148,6 +149,7 @@ void RegisterProgressPictures() {
     static const Pictures pictures = PaintAll();
     for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
     if (auto font = BoldFont()) engine::Resources::Register<engine::Font>("Fonts/Bold", font);
+    RegisterDaySignPictures();
 }
 
 } // namespace game
