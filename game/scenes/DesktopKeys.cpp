@@ -20,11 +20,13 @@ using namespace engine;
 
 namespace {
 
-// The equipment screens' main buttons come last: the detail upgrades, else equips
-// or replaces; synthesis merges; a chooser takes its first item; the equipment
+// A plain claim ("GetButton") goes before a video ("WatchButton"): Enter on the
+// sign-in takes today's diamonds instead of asking for an ad. The equipment
+// screens' main buttons come last: the detail upgrades, else equips or
+// replaces; synthesis merges; a chooser takes its first item; the equipment
 // screen opens synthesis.
-constexpr std::array<const char*, 10> kConfirm{"AgreeButton", "WatchButton",   "OkButton",     "ConfirmButton",
-                                               "GetButton",   "SuccessButton", "UpgradeButton", "MergeButton",
+constexpr std::array<const char*, 10> kConfirm{"AgreeButton", "GetButton",     "WatchButton",   "OkButton",
+                                               "ConfirmButton", "SuccessButton", "UpgradeButton", "MergeButton",
                                                "ChangeButton", "SynthesisButton"};
 constexpr std::array<const char*, 4> kClose{"CloseButton", "BackButton", "OkButton", "FailureButton"};
 constexpr std::array<const char*, 3> kPrimary{"RaceButton", "StartButton", "GameOverButtonCancel"};

@@ -371,10 +371,9 @@ TEST_F(UIDaySignMenu, TheRedDotFollowsTodaysClaimAndTheKeysWorkTheScreen) {
 
     TapNode(*menu, "PageButtons/DaySignButton");
     ASSERT_EQ(LiveObjectsNamed("UIDaySign"), 1);
-    Press(Key::Enter); // the topmost pop-up's confirm button: the video one
-    EXPECT_EQ(network->shows, 1);
-    FinishVideo(true);
-    EXPECT_EQ(PlayerData::DiamondCount(), 60);
+    Press(Key::Enter); // the plain claim: a key never asks for an ad
+    EXPECT_EQ(network->shows, 0);
+    EXPECT_EQ(PlayerData::DiamondCount(), 30);
     EXPECT_FALSE(DotShown());
 
     Press(Key::Escape); // the reward pop-up
