@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-constexpr std::array<const char*, 6> kConfirm{"AgreeButton", "WatchButton", "OkButton", "ConfirmButton", "GetButton", "SuccessButton"};
+constexpr std::array<const char*, 7> kConfirm{"AgreeButton", "WatchButton", "OkButton", "ConfirmButton", "GetButton", "SuccessButton", "MergeButton"};
 constexpr std::array<const char*, 4> kClose{"CloseButton", "BackButton", "OkButton", "FailureButton"};
 constexpr std::array<const char*, 3> kPrimary{"RaceButton", "StartButton", "GameOverButtonCancel"};
 constexpr int kRaceScene = 1;
