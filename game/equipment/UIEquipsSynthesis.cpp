@@ -297,24 +297,30 @@ void UIEquipsSynthesis::MakeVisibleCells() {
 
     UIEquipsEntityInSynthesis* first = SlotCell(0);
     const std::shared_ptr<const Equip> firstItem = first ? first->equip() : nullptr;
-    bool made = false;
-    for (int row = firstRow; row <= lastRow; ++row)
+    // Only the new cells go to the layout; the ones made before keep their places.
+    std::vector<engine::Transform*> made;
+    for (int row = 0; row < rows; ++row) {
+        const bool near = row >= firstRow && row <= lastRow;
         for (int col = 0; col < m_columns; ++col) {
             const size_t index = static_cast<size_t>(row * m_columns + col);
-            if (UIEquipsInPack[index].Get()) continue;
-            engine::GameObject* object = CreatUIEquipInSynthesis(m_places[index]);
+            engine::GameObject* object = UIEquipsInPack[index].Get();
+            // Rows out of view rest inactive, so the interface skips them; a cell keeps its state meanwhile.
+            if (object) {
+                if (object->ActiveSelf() != near) object->SetActive(near);
+                continue;
+            }
+            if (!near) continue;
+            object = CreatUIEquipInSynthesis(m_places[index]);
             if (!object) return;
             UIEquipsInPack[index] = object;
-            made = true;
+            if (made.empty()) made.assign(UIEquipsInPack.size(), nullptr);
+            made[index] = &object->GetTransform();
             // A cell made after the first pick takes the state the others got then.
             if (firstItem)
                 if (auto* cell = object->GetComponent<UIEquipsEntityInSynthesis>()) cell->UpdateState(*firstItem);
         }
-    if (!made) return;
-    std::vector<engine::Transform*> items(UIEquipsInPack.size(), nullptr);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (engine::GameObject* o = UIEquipsInPack[i].Get()) items[i] = &o->GetTransform();
-    scroll->SetPos(items, {m_cellScale, m_cellScale, 1});
+    }
+    if (!made.empty()) scroll->SetPos(made, {m_cellScale, m_cellScale, 1});
 }
 
 } // namespace game

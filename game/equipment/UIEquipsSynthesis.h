@@ -68,7 +68,8 @@ public:
     engine::Handle<engine::RawImage> RawImageIconPointA, RawImageIconPointB, RawImageIconPointC;
     engine::Handle<engine::Text> TextLevelPointA, TextLevelPointB, TextLevelPointC;
     // One entry per grid place, in grid order. Cells are made as their rows come
-    // into view, so a place further down holds an empty handle until then.
+    // into view, so a place further down holds an empty handle until then; made
+    // cells of rows far out of view are inactive.
     std::vector<engine::Handle<engine::GameObject>> UIEquipsInPack;
     engine::Handle<engine::RectTransform> RectTransformContent;
 
@@ -97,8 +98,8 @@ private:
     void ShowSlotView(int point, bool shown);
     void HideAllSlotViews();
     void ClearGrid();
-    // Makes the cells of the rows in or next to the mask's view, and lays out
-    // the made ones when any is new.
+    // Makes the cells of the rows in or next to the mask's view and lays the new
+    // ones out; made cells of rows further away are switched off until they return.
     void MakeVisibleCells();
     BScroll* Scroll() const;
 

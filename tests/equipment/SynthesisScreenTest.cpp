@@ -386,7 +386,7 @@ TEST_F(SynthesisScreen, TheGridHoldsEveryItemPaddedToWholeRowsOfAtLeastTwenty) {
     }
 }
 
-TEST_F(SynthesisScreen, CellsFurtherDownAreMadeOnScrollWithTheStateOfTheCurrentPick) {
+TEST_F(SynthesisScreen, CellsAreMadeAsTheirRowsScrollIntoViewAndKeepTheirStateOutOfView) {
     std::vector<game::Equip> items;
     for (int i = 0; i < 120; ++i) items.push_back(Item(i, i % 2 ? kBody : kWheel, i % 3));
     OpenWith(items);
@@ -408,6 +408,19 @@ TEST_F(SynthesisScreen, CellsFurtherDownAreMadeOnScrollWithTheStateOfTheCurrentP
     // The cell made late places like any other.
     TapItem(119);
     EXPECT_EQ(SlotIds(), (std::vector<int>{1, 119, -1}));
+    // The first pick, far out of view, rests switched off and still holds its slot.
+    EXPECT_FALSE(CellOf(1)->GetGameObject().ActiveSelf());
+
+    scroll->LocateToPoxY(0);
+    Frame();
+    ASSERT_TRUE(CellOf(1)->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(CellOf(1)->selected);
+    EXPECT_TRUE(Flag(CellOf(1)->SelectFlag));
+    EXPECT_TRUE(Flag(CellOf(0)->LockFlag));
+    // Now the late cell is out of view; its slot view still takes it out.
+    Tap("Panel/Slots/SlotB");
+    EXPECT_EQ(SlotIds(), (std::vector<int>{1, -1, -1}));
+    EXPECT_FALSE(CellOf(119)->selected);
 }
 
 TEST_F(SynthesisScreen, BadRecordsAreShownAsFarAsPossibleAndReportedOnce) {
