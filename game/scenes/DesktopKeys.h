@@ -25,7 +25,7 @@ namespace game {
 class DesktopKeys : public engine::Component {
 public:
     // Node names, in order of preference. Templates name their buttons after these.
-    static std::span<const char* const> ConfirmNames(); // "AgreeButton", "WatchButton", "OkButton", ...
+    static std::span<const char* const> ConfirmNames(); // "AgreeButton", "WatchButton", "OkButton", ..., "MergeButton"
     static std::span<const char* const> CloseNames();   // "CloseButton", "BackButton", "OkButton", ...
     static std::span<const char* const> PrimaryNames(); // "RaceButton", "StartButton", "GameOverButtonCancel"
 
