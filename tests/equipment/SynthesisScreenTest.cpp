@@ -150,8 +150,12 @@ protected:
 };
 
 TEST_F(SynthesisScreen, ThreeBodiesMergeIntoTheFirstPickPromotedAtTheHighestLevel) {
-    OpenWith({Item(0, kWheel, 4), Item(1, kBody, 0, Q::Common, 3), Item(2, kBody, 1, Q::Common, 12),
-              Item(3, kBody, 2, Q::Common, 7)});
+    {
+        LogCapture log; // both templates load whole: every field, path and binding found
+        OpenWith({Item(0, kWheel, 4), Item(1, kBody, 0, Q::Common, 3), Item(2, kBody, 1, Q::Common, 12),
+                  Item(3, kBody, 2, Q::Common, 7)});
+        for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+    }
     EXPECT_EQ(Hint(), UIEquipsSynthesis::kFirstHint);
     TapItem(1);
     EXPECT_EQ(Hint(), UIEquipsSynthesis::kMatchHint);
