@@ -135,6 +135,20 @@ TEST_F(SynthesisScreenshot, ThreePlacedWheelsShowTheMergeButton) {
     EXPECT_GT(check.g, check.r + 0.15f);
 }
 
+TEST_F(SynthesisScreenshot, TheMergeResultPopsUpOnTheNewQualitysBackground) {
+    TapItem(0);
+    TapItem(1);
+    TapItem(2);
+    TapNode(*screen, "Panel/EquipsSynthesisUI/MergeButton");
+    GameObject* result = Topmost(UIEquipsSynthesis::kResultTemplate);
+    ASSERT_NE(result, nullptr);
+    Image shot = Shoot("synthesis-result.png");
+    ASSERT_EQ(shot.Width(), kShotWidth);
+    // Rare is blue: the frame of the background behind the new wheel.
+    const Color back = Mean(shot, Bounds(*Node(*result, "Panel/Back")), {0.03f, 0.3f, 0.04f, 0.4f});
+    EXPECT_GT(back.b, back.r + 0.2f);
+}
+
 TEST_F(SynthesisScreenshot, OnePlacedBodyLocksEveryWheel) {
     TapItem(3);
     Image shot = Shoot("synthesis-locks.png");
