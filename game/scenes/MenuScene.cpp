@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/menu/MenuPictures.h"
+#include "game/progress/CurrencyWidgetPlacer.h"
 #include "game/scenes/MenuCanvas.h"
 #include "game/screens/MenuScreenTypes.h"
 
@@ -91,14 +92,7 @@ void PlaceCurrencyWidgets(GameObject& screen) {
     }
     constexpr float kSpacing = 350;
     const char* widgets[] = {"UIElementLevel", "UIElementGold", "UIElementDiamond"};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* widget = Resources::Instantiate(widgets[i], bar, false);
-        if (!widget) continue; // the loader has said why
-        if (auto* rect = widget->GetComponent<RectTransform>()) {
-            rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rect->SetAnchoredPosition({(i - 1) * kSpacing, 0});
-        }
-    }
+    for (int i = 0; i < 3; ++i) (void)PlaceCurrencyWidget(*bar, widgets[i], {(i - 1) * kSpacing, 0});
 }
 
 } // namespace
