@@ -5,6 +5,7 @@
 #include "game/equipment/UIEquipsEntityInPack.h"
 #include "game/equipment/UIEquipsEntityInSelect.h"
 #include "game/equipment/UIEquipsEntityInfo.h"
+#include "game/equipment/UIEquipsPanelFit.h"
 #include "game/equipment/UIEquipsSelectEntity.h"
 #include "game/equipment/UIEquipsSelectSlot.h"
 
@@ -31,6 +32,9 @@ void RegisterEquipsScreenTypes() {
         .Operation("CloseUI", &UIEquips::CloseUI)
         .Operation("OpenUIEquipsSynthesis", &UIEquips::OpenUIEquipsSynthesis)
         .Operation("ClearUpEquipPack", &UIEquips::ClearUpEquipPack);
+    UiTypeRegistry::Register<UIEquipsPanelFit>("UIEquipsPanelFit")
+        .Field("stretch", &UIEquipsPanelFit::stretch)
+        .Field("margin", &UIEquipsPanelFit::margin);
     UiTypeRegistry::Register<UIEquipsEntityInPack>("UIEquipsEntityInPack")
         .Field("UIPoint", &UIEquipsEntityInPack::UIPoint)
         .Field("RawImageIcon", &UIEquipsEntityInPack::RawImageIcon)
