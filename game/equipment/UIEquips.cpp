@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -65,9 +64,7 @@ std::shared_ptr<Equip> UIEquips::EquippedItem(int slot) {
     const int id = slot == 0 ? EquipData::EquipBackWheelID() : slot == 1 ? EquipData::EquipBodyID() : EquipData::EquipFrontWheelID();
     for (const std::shared_ptr<Equip>& record : ReadWriteEquipsData::Equips)
         if (record && record->ID >= 0 && record->ID == id) return std::make_shared<Equip>(*record);
-    static std::set<std::pair<int, int>> reported;
-    if (id >= 0 && !ReadWriteEquipsData::Equips.empty() && reported.emplace(slot, id).second)
-        engine::Log::Warning("UIEquips: slot ", slot, " holds item ", id, ", which is not in the inventory; shown empty");
+    if (id >= 0 && !ReadWriteEquipsData::Equips.empty()) ReportMissingEquipped(slot, id);
     return nullptr;
 }
 
