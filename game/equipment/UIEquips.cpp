@@ -238,6 +238,15 @@ void UIEquips::Update() {
                     }
                 }
             scroll->Lock(!onTop);
+            // Only a drag that starts on the pack scrolls it, not one over the bike or the slots.
+            engine::Transform* view = content->GetTransform().Parent();
+            auto* viewRect = view ? view->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+            const float screenHeight = static_cast<float>(engine::App::ScreenHeight());
+            if (viewRect && screenHeight > 0) {
+                const engine::Rect bounds = viewRect->ScreenBounds();
+                scroll->touchLimitB = std::max(bounds.y / screenHeight, 0.0f);
+                scroll->touchLimitT = std::min((bounds.y + bounds.height) / screenHeight, 1.0f);
+            }
         }
     const engine::Vector2 view = PackViewSize();
     if (view.x != m_viewSize.x || view.y != m_viewSize.y) BuildPackCells();

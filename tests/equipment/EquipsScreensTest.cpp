@@ -161,6 +161,19 @@ TEST_F(EquipsScreens, FiveHundredItemsMakeCellsOnlyAroundTheViewAndScrollingRefi
     EXPECT_NE(PackCellShowing(equips, 3 + rowInView * 5), nullptr) << "row " << rowInView;
     EXPECT_EQ(PackCellShowing(equips, 3), nullptr);
     EXPECT_LT(equips.m_Scrollbar->Value(), 1.0f);
+
+    // A drag over the bike above the pack leaves the pack where it is.
+    const float settled = equips.PackScroll();
+    const Vector2 onBike = Node(*screen, "Panel/Preview")->GetComponent<RectTransform>()->ScreenBounds().Center();
+    input->InjectTouch(0, TouchAction::Down, onBike);
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        input->InjectTouch(0, TouchAction::Move, onBike - Vector2{0, 40.0f * i});
+        Frame();
+    }
+    input->InjectTouch(0, TouchAction::Up, onBike - Vector2{0, 200});
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_NEAR(equips.PackScroll(), settled, 2.0f) << "only the last of the inertia";
 }
 
 TEST_F(EquipsScreens, StatisticsSumTheThreeSlotsAndTraitsNeedAllThree) {
