@@ -87,7 +87,6 @@ void UIEquips::OnDestroy() {
 }
 
 void UIEquips::UpdateUIEquipsDate() {
-    using namespace equips_ui;
     ReportEquipProblems();
     const std::shared_ptr<Equip> back = EquippedItem(0), body = EquippedItem(1), front = EquippedItem(2);
     if (auto* cell = UIEquipsEntityInPack_Back.Get()) cell->UpdateData(back, 0);
@@ -95,10 +94,10 @@ void UIEquips::UpdateUIEquipsDate() {
     if (auto* cell = UIEquipsEntityInPack_Front.Get()) cell->UpdateData(front, 2);
 
     auto picture = [](const std::string& path) { return engine::Resources::Load<engine::Texture>(path); };
-    SetPicture(RawImageWheelBack, picture(PreviewPicturePath(back, EquipType::MotorcycleWheel)));
-    SetPicture(RawImageBody, picture(PreviewPicturePath(body, EquipType::MotorcycleBody)));
-    SetPicture(RawImageWheelFront, picture(PreviewPicturePath(front, EquipType::MotorcycleWheel)));
-    SetTextOf(TextEquipsTitleName, body ? body->Name : std::string());
+    equips_ui::SetPicture(RawImageWheelBack, picture(PreviewPicturePath(back, EquipType::MotorcycleWheel)));
+    equips_ui::SetPicture(RawImageBody, picture(PreviewPicturePath(body, EquipType::MotorcycleBody)));
+    equips_ui::SetPicture(RawImageWheelFront, picture(PreviewPicturePath(front, EquipType::MotorcycleWheel)));
+    equips_ui::SetTextOf(TextEquipsTitleName, body ? body->Name : std::string());
 
     float cruise = 0, top = 0, agility = 0, stamina = 0;
     for (const std::shared_ptr<Equip>& item : {back, body, front}) {
@@ -109,16 +108,16 @@ void UIEquips::UpdateUIEquipsDate() {
         stamina += EquipFixedProperty::GetResistance(item);
     }
     // A zero sum leaves its line as it was.
-    if (cruise > 0) SetTextOf(TextPropertyA, "巡航时速: " + KmhText(cruise) + "公里/小时");
-    if (top > 0) SetTextOf(TextPropertyB, "最大时速: " + KmhText(cruise + top) + "公里/小时");
-    if (agility > 0) SetTextOf(TextPropertyC, "敏捷: +" + WholeText(agility) + "%");
-    if (stamina > 0) SetTextOf(TextPropertyD, "耐力: +" + WholeText(stamina) + "%");
+    if (cruise > 0) equips_ui::SetTextOf(TextPropertyA, "巡航时速: " + equips_ui::KmhText(cruise) + "公里/小时");
+    if (top > 0) equips_ui::SetTextOf(TextPropertyB, "最大时速: " + equips_ui::KmhText(cruise + top) + "公里/小时");
+    if (agility > 0) equips_ui::SetTextOf(TextPropertyC, "敏捷: +" + equips_ui::WholeText(agility) + "%");
+    if (stamina > 0) equips_ui::SetTextOf(TextPropertyD, "耐力: +" + equips_ui::WholeText(stamina) + "%");
     std::string traits;
     if (EquipFixedProperty::GetInvincible(back.get(), body.get(), front.get()))
         traits = EquipFixedProperty::PropertyInvincibleNames;
     if (EquipFixedProperty::GetExcited(back.get(), body.get(), front.get()))
         traits += "\n" + std::string(EquipFixedProperty::PropertyExcitedNames);
-    SetTextOf(TextPropertyEpic, traits);
+    equips_ui::SetTextOf(TextPropertyEpic, traits);
 
     m_packEntries.clear();
     for (const std::shared_ptr<Equip>& record : ReadWriteEquipsData::GetEquipsDataCopy())

@@ -12,19 +12,17 @@
 
 namespace game {
 
-using equips_ui::SetShown;
-
 void UIEquipsEntityInPack::UpdateData(std::shared_ptr<Equip> item, int uiPoint) {
     UIPoint = uiPoint;
     equip = std::move(item);
     if (engine::RawImage* bg = RawImageBackground.Get()) bg->GetGameObject().SetActive(equip != nullptr);
-    SetShown(EmptyLook, equip == nullptr);
+    equips_ui::SetShown(EmptyLook, equip == nullptr);
     if (equip) {
         ShowUI();
         return;
     }
-    SetShown(UpgradeFlag, false);
-    SetShown(ActiveFlag, false);
+    equips_ui::SetShown(UpgradeFlag, false);
+    equips_ui::SetShown(ActiveFlag, false);
     if (engine::Text* level = TextLevel.Get()) level->SetText("");
 }
 
@@ -34,12 +32,12 @@ void UIEquipsEntityInPack::ShowUI() {
     if (engine::RawImage* bg = RawImageBackground.Get()) bg->texture = LoadEquipBackground(*equip);
     if (engine::Text* level = TextLevel.Get()) level->SetText("LV." + std::to_string(equip->Level + 1));
     if (UIPoint > 2) {
-        SetShown(UpgradeFlag, false);
-        SetShown(ActiveFlag, EquipData::IsInUse(equip->ID));
+        equips_ui::SetShown(UpgradeFlag, false);
+        equips_ui::SetShown(ActiveFlag, EquipData::IsInUse(equip->ID));
     } else {
-        SetShown(ActiveFlag, false);
+        equips_ui::SetShown(ActiveFlag, false);
         const bool affordable = PlayerData::GoldCount() >= PlayerData::UpgradeEquipGold(equip->Level + 1);
-        SetShown(UpgradeFlag, EquipCanUpgrade(*equip) && affordable);
+        equips_ui::SetShown(UpgradeFlag, EquipCanUpgrade(*equip) && affordable);
     }
 }
 

@@ -6,20 +6,18 @@
 
 namespace game {
 
-using namespace equips_ui;
-
 void UIEquipsEntityInSelect::AddEquipInfo(std::shared_ptr<Equip> item,
                                           std::function<void(std::shared_ptr<Equip>)> onChoose) {
     equip = std::move(item);
     action = std::move(onChoose);
     if (!equip) return;
-    SetPicture(RawImageBG, LoadEquipBackground(*equip));
-    SetPicture(RawImageIcon, LoadEquipIcon(*equip));
-    SetTextOf(TextNameLevel, EquipTitle(*equip));
-    SetTextOf(TextLevel, "Lv." + std::to_string(equip->Level + 1));
+    equips_ui::SetPicture(RawImageBG, LoadEquipBackground(*equip));
+    equips_ui::SetPicture(RawImageIcon, LoadEquipIcon(*equip));
+    equips_ui::SetTextOf(TextNameLevel, EquipTitle(*equip));
+    equips_ui::SetTextOf(TextLevel, "Lv." + std::to_string(equip->Level + 1));
     const bool worn = EquipData::IsInUse(equip->ID);
-    SetShown(ActiveFlag, worn);
-    SetShownOf(ButtonChange, !worn);
+    equips_ui::SetShown(ActiveFlag, worn);
+    equips_ui::SetShownOf(ButtonChange, !worn);
 }
 
 void UIEquipsEntityInSelect::ChangeEquipButtonClick() {

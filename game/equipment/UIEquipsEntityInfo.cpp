@@ -16,8 +16,6 @@
 
 namespace game {
 
-using namespace equips_ui;
-
 namespace {
 
 // A disabled button also wears the grey face, so it reads as off at a glance.
@@ -45,41 +43,41 @@ void UIEquipsEntityInfo::UpdateData() {
     canUp = EquipCanUpgrade(e);
     const int price = UpgradePrice();
 
-    SetPicture(RawImageBG, LoadEquipBackground(e));
-    SetPicture(RawImageIcon, LoadEquipIcon(e));
-    SetShown(ActiveFlag, EquipData::IsInUse(e.ID));
-    SetTextOf(TextNameLevel, EquipTitle(e));
+    equips_ui::SetPicture(RawImageBG, LoadEquipBackground(e));
+    equips_ui::SetPicture(RawImageIcon, LoadEquipIcon(e));
+    equips_ui::SetShown(ActiveFlag, EquipData::IsInUse(e.ID));
+    equips_ui::SetTextOf(TextNameLevel, EquipTitle(e));
     // An unknown quality has no limit to show: the level stands alone.
     const std::optional<int> limit = EquipLevelLimit(e);
-    SetTextOf(TextLevel, "等级：" + std::to_string(e.Level + 1) + (limit ? "/" + std::to_string(*limit + 1) : ""));
+    equips_ui::SetTextOf(TextLevel, "等级：" + std::to_string(e.Level + 1) + (limit ? "/" + std::to_string(*limit + 1) : ""));
 
     if (UIPoint <= 2) {
-        SetTextOf(ButtonChangeText, "替换");
+        equips_ui::SetTextOf(ButtonChangeText, "替换");
         InfoButtonState(ButtonChange, true, "Dialog/ButtonOrange");
     } else if (EquipData::IsInUse(e.ID)) {
-        SetTextOf(ButtonChangeText, "已装备");
+        equips_ui::SetTextOf(ButtonChangeText, "已装备");
         InfoButtonState(ButtonChange, false, "Dialog/ButtonOrange");
     } else {
-        SetTextOf(ButtonChangeText, "装备");
+        equips_ui::SetTextOf(ButtonChangeText, "装备");
         InfoButtonState(ButtonChange, true, "Dialog/ButtonOrange");
     }
 
-    SetTextOf(TextUpgradeGold, std::to_string(price));
+    equips_ui::SetTextOf(TextUpgradeGold, std::to_string(price));
     InfoButtonState(ButtonUpgrade, canUp && PlayerData::GoldCount() >= price, "Dialog/ButtonGreen");
-    SetShown(ButtonLevelMax, !canUp);
-    SetShownOf(TextUpgradeGold, canUp);
+    equips_ui::SetShown(ButtonLevelMax, !canUp);
+    equips_ui::SetShownOf(TextUpgradeGold, canUp);
 
     const float cruise = EquipFixedProperty::GetCruiseSpeed(&e);
     const float top = EquipFixedProperty::GetMaxSpeed(&e);
     const float agility = EquipFixedProperty::GetAgility(&e);
-    if (cruise > 0) SetTextOf(TextPropertyA, "巡航时速: +" + KmhText(cruise) + "公里/小时");
-    if (top > 0) SetTextOf(TextPropertyB, "最大时速: +" + KmhText(cruise + top) + "公里/小时");
-    if (agility > 0) SetTextOf(TextPropertyC, "敏捷: +" + WholeText(agility) + "%");
-    if (e.Resistance > 0) SetTextOf(TextPropertyD, "耐力: +" + WholeText(EquipFixedProperty::GetResistance(&e)) + "%");
+    if (cruise > 0) equips_ui::SetTextOf(TextPropertyA, "巡航时速: +" + equips_ui::KmhText(cruise) + "公里/小时");
+    if (top > 0) equips_ui::SetTextOf(TextPropertyB, "最大时速: +" + equips_ui::KmhText(cruise + top) + "公里/小时");
+    if (agility > 0) equips_ui::SetTextOf(TextPropertyC, "敏捷: +" + equips_ui::WholeText(agility) + "%");
+    if (e.Resistance > 0) equips_ui::SetTextOf(TextPropertyD, "耐力: +" + equips_ui::WholeText(EquipFixedProperty::GetResistance(&e)) + "%");
     std::string traits;
     if (e.Invincible) traits += EquipFixedProperty::PropertyInvincibleNames;
     if (e.Excited) traits += "\n" + std::string(EquipFixedProperty::PropertyExcitedNames);
-    SetTextOf(TextPropertyEpic, traits);
+    equips_ui::SetTextOf(TextPropertyEpic, traits);
 }
 
 void UIEquipsEntityInfo::UpgradeButtonClick() {

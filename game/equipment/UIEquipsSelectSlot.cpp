@@ -8,8 +8,6 @@
 
 namespace game {
 
-using namespace equips_ui;
-
 void UIEquipsSelectSlot::ChangeEquip(std::shared_ptr<Equip> item, std::function<void(bool)> onAnswer) {
     equip = std::move(item);
     action = std::move(onAnswer);
@@ -17,12 +15,12 @@ void UIEquipsSelectSlot::ChangeEquip(std::shared_ptr<Equip> item, std::function<
     // An unknown kind fits no slot: every button hides and only closing is left.
     const std::optional<EquipType> type = ParseEquipType(equip->m_EquipType);
     const bool wheel = type == EquipType::MotorcycleWheel, body = type == EquipType::MotorcycleBody;
-    SetShownOf(ButtonBackWheel, wheel);
-    SetShownOf(ButtonFrontWheel, wheel);
-    SetShownOf(ButtonBodyWheel, body);
-    SetPicture(RawImageBG, LoadEquipBackground(*equip));
-    SetPicture(RawImageIcon, LoadEquipIcon(*equip));
-    SetTextOf(TextNameLevel, EquipTitle(*equip));
+    equips_ui::SetShownOf(ButtonBackWheel, wheel);
+    equips_ui::SetShownOf(ButtonFrontWheel, wheel);
+    equips_ui::SetShownOf(ButtonBodyWheel, body);
+    equips_ui::SetPicture(RawImageBG, LoadEquipBackground(*equip));
+    equips_ui::SetPicture(RawImageIcon, LoadEquipIcon(*equip));
+    equips_ui::SetTextOf(TextNameLevel, EquipTitle(*equip));
 }
 
 void UIEquipsSelectSlot::Answer(bool success) {

@@ -92,7 +92,7 @@ protected:
 };
 
 // Every named part of a screen lies inside the screen: nothing cut off.
-void ExpectOnScreen(GameObject& root, std::initializer_list<const char*> paths, float width, float height) {
+void ExpectEquipsPartsOnScreen(GameObject& root, std::initializer_list<const char*> paths, float width, float height) {
     for (const char* path : paths) {
         Transform* t = root.GetTransform().Find(path);
         ASSERT_NE(t, nullptr) << path;
@@ -106,7 +106,7 @@ TEST_F(EquipsScreenshot, EquipmentScreenShowsBikeSlotsStatsAndAFilledPack) {
     GameObject* screen = Open(UIEquips::kTemplate);
     ASSERT_NE(screen, nullptr);
     Image shot = Shoot("equips-screen.png");
-    ExpectOnScreen(*screen, {"Panel/TopBar/CloseButton", "Panel/TopBar/GoldSlot", "Panel/Preview", "Panel/Slots/SlotBack",
+    ExpectEquipsPartsOnScreen(*screen, {"Panel/TopBar/CloseButton", "Panel/TopBar/GoldSlot", "Panel/Preview", "Panel/Slots/SlotBack",
                              "Panel/Slots/SlotFront", "Panel/Stats", "Panel/Pack", "Panel/BottomBar/SortButton",
                              "Panel/BottomBar/SynthesisButton"},
                    1080, 1920);
@@ -159,7 +159,7 @@ TEST_F(EquipsScreenshot, DetailScreenBelowAndAtTheLevelLimit) {
         GameObject* info = Topmost("UIEquipsEntityInfo");
         ASSERT_NE(info, nullptr);
         Image shot = Shoot(c.file);
-        ExpectOnScreen(*info, {"Panel/Frame", "Panel/UpgradeButton", "Panel/ChangeButton", "Panel/Stats"}, 1080, 1920);
+        ExpectEquipsPartsOnScreen(*info, {"Panel/Frame", "Panel/UpgradeButton", "Panel/ChangeButton", "Panel/Stats"}, 1080, 1920);
         const Color upgrade = Centre(shot, Bounds(*info, "Panel/UpgradeButton"));
         if (c.atLimit) {
             EXPECT_LT(std::fabs(upgrade.r - upgrade.b), 0.15f) << "grey when it cannot upgrade";
@@ -183,7 +183,7 @@ TEST_F(EquipsScreenshot, ItemChooserAndSlotChooser) {
     GameObject* chooser = Topmost("UIEquipsSelectEntity");
     ASSERT_NE(chooser, nullptr);
     Image list = Shoot("equips-item-chooser.png");
-    ExpectOnScreen(*chooser, {"Panel/TopBar/CloseButton", "Panel/ListView"}, 1080, 1920);
+    ExpectEquipsPartsOnScreen(*chooser, {"Panel/TopBar/CloseButton", "Panel/ListView"}, 1080, 1920);
     auto& select = *chooser->GetComponent<game::UIEquipsSelectEntity>();
     ASSERT_GE(select.Entries().size(), 2u);
     GameObject* second = select.Entries()[1].Get();
@@ -207,7 +207,7 @@ TEST_F(EquipsScreenshot, ItemChooserAndSlotChooser) {
     GameObject* slots = Topmost("UIEquipsSelectSlot");
     ASSERT_NE(slots, nullptr);
     Image slotShot = Shoot("equips-slot-chooser.png");
-    ExpectOnScreen(*slots, {"Panel/Frame", "Panel/BackWheelButton", "Panel/FrontWheelButton", "Panel/CloseButton"}, 1080, 1920);
+    ExpectEquipsPartsOnScreen(*slots, {"Panel/Frame", "Panel/BackWheelButton", "Panel/FrontWheelButton", "Panel/CloseButton"}, 1080, 1920);
     for (const char* button : {"Panel/BackWheelButton", "Panel/FrontWheelButton"}) {
         const Rect r = Bounds(*slots, button);
         EXPECT_GT(Share(slotShot, Rect{r.x + r.width * 0.3f, r.y + r.height * 0.3f, r.width * 0.4f, r.height * 0.4f},
@@ -230,7 +230,7 @@ TEST_F(EquipsScreenshotTall, EquipmentScreenFitsA9By20Screen) {
     GameObject* screen = Open(UIEquips::kTemplate);
     ASSERT_NE(screen, nullptr);
     Image shot = Shoot("equips-screen-1080x2400.png");
-    ExpectOnScreen(*screen, {"Panel/TopBar/CloseButton", "Panel/TopBar/GoldSlot", "Panel/Preview", "Panel/Slots/SlotBack",
+    ExpectEquipsPartsOnScreen(*screen, {"Panel/TopBar/CloseButton", "Panel/TopBar/GoldSlot", "Panel/Preview", "Panel/Slots/SlotBack",
                              "Panel/Slots/SlotFront", "Panel/Stats", "Panel/Pack", "Panel/BottomBar/SortButton",
                              "Panel/BottomBar/SynthesisButton"},
                    1080, 2400);
