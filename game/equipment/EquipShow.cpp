@@ -98,6 +98,12 @@ void ReportEquipProblems() {
     }
 }
 
+void ReportMissingEquipped(int slot, int id) {
+    if (!Reported().emplace(id, "missing from slot " + std::to_string(slot)).second) return;
+    engine::Log::Warning("Equipment: slot ", slot, " holds item ", id, ", which is not in ", ReadWriteEquipsData::FilePath,
+                         "; the slot shows empty");
+}
+
 void ResetEquipProblemReports() { Reported().clear(); }
 
 } // namespace game

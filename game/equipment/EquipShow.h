@@ -39,6 +39,8 @@ std::optional<std::string> EquipProblem(const Equip& equip);
 // Logs one warning for each bad live record not reported before in this run
 // (keyed by id and problem), so a screen may call it on every refresh.
 void ReportEquipProblems();
+// Logs once per run that slot 0..2 stores an id that matches no live item.
+void ReportMissingEquipped(int slot, int id);
 // Forgets what was reported (tests).
 void ResetEquipProblemReports();
 

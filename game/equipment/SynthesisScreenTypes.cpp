@@ -4,6 +4,7 @@
 #include "game/content/equipment/SynthesisPictures.h"
 #include "game/equipment/UIEquipsEntityInSynthesis.h"
 #include "game/equipment/UIEquipsSynthesis.h"
+#include "game/screens/UIImageShake.h" // the cells' pulse field needs the whole type
 
 namespace game {
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -71,20 +72,51 @@ public:
     // The pack cells this screen made.
     std::vector<engine::Handle<engine::GameObject>> UIEquipsInPack;
 
+    // Where the gold widget goes (placed from code: templates do not nest).
+    engine::Handle<engine::RectTransform> GoldWidgetSlot;
+
     void UpdateUIEquipsDate();
     engine::GameObject* CreatUIEquipInPack(std::shared_ptr<Equip> equip);
     void CloseUI();
     void OpenUIEquipsSynthesis();
     void ClearUpEquipPack();
 
+    // The equipped item of slot 0..2 as a detached copy; null for an empty slot.
+    // A stored id that matches no live item is logged once per run, not per refresh.
+    static std::shared_ptr<Equip> EquippedItem(int slot);
+
+    // The pack as laid out: every cell, items first, then empty ones (null), a
+    // whole number of rows. Only the rows in and near the view have cell objects
+    // (UIEquipsInPack); they are refilled as the content scrolls.
+    const std::vector<std::shared_ptr<Equip>>& PackEntries() const { return m_packEntries; }
+    int PackRows() const;
+    // The scroll offset of the content: 0 at the top, growing as it scrolls down.
+    float PackScroll() const;
+    void SetPackScroll(float offset);
+
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Cell objects for `poolRows` rows, filled for the rows around the view.
+    void BuildPackCells();
+    // Refills the pooled rows whose place moved with the scroll; none when nothing moved.
+    void PlacePackRows(bool force);
+    void FillPackCell(engine::GameObject& cell, int index);
+    engine::Vector2 PackViewSize() const;
+    void ShowScrollbar();
+
     FirstShowPlacement m_placement;
     engine::Subscription m_updateUI;
+    bool m_shown = false;
+    std::vector<std::shared_ptr<Equip>> m_packEntries;
+    int m_poolRows = 0;
+    // The pack row each pooled row shows, -1 for none yet.
+    std::vector<int> m_poolRowShown;
+    engine::Vector2 m_viewSize{};
 };
 
 } // namespace game

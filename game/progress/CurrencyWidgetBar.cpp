@@ -16,15 +16,18 @@ bool PlaceCurrencyWidgets(engine::GameObject& screen, const std::string& owner, 
     // The pills are 300 units wide: 350 apart leaves a gap between them on the narrowest canvas.
     constexpr float kSpacing = 350;
     const char* widgets[] = {"UIElementLevel", "UIElementGold", "UIElementDiamond"};
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject* widget = engine::Resources::Instantiate(widgets[i], bar, false);
-        if (!widget) continue; // the loader has said why
-        if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
-            rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rect->SetAnchoredPosition({(i - 1) * kSpacing, 0});
-        }
-    }
+    for (int i = 0; i < 3; ++i) (void)PlaceCurrencyWidget(*bar, widgets[i], {(i - 1) * kSpacing, 0});
     return true;
+}
+
+engine::GameObject* PlaceCurrencyWidget(engine::Transform& bar, const std::string& templateName, engine::Vector2 offset) {
+    engine::GameObject* widget = engine::Resources::Instantiate(templateName, &bar, false);
+    if (!widget) return nullptr; // the loader has said why
+    if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetAnchoredPosition(offset);
+    }
+    return widget;
 }
 
 } // namespace game

@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 namespace game {
 
@@ -18,5 +21,8 @@ inline constexpr const char* kCurrencyBarName = "UIPlayerData";
 // when the screen has no such node; a missing widget template is skipped.
 bool PlaceCurrencyWidgets(engine::GameObject& screen, const std::string& owner,
                           const std::string& barPath = kCurrencyBarName);
+// One widget template centred in `bar` and moved by `offset`; null when the
+// template is missing (logged by the loader).
+engine::GameObject* PlaceCurrencyWidget(engine::Transform& bar, const std::string& templateName, engine::Vector2 offset);
 
 } // namespace game

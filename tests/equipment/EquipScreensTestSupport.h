@@ -21,6 +21,7 @@
 #include "game/equipment/UIEquips.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/ProgressUiTypes.h"
+#include "game/toolkit/ToolkitUiTypes.h"
 #include "game/content/progress/ProgressPictures.h"
 #include "tests/equipment/EquipTestSupport.h"
 #include "tests/screens/ScreensTestSupport.h"
@@ -56,6 +57,7 @@ protected:
         game::RegisterProgressPictures();
         game::RegisterProgressUiTypes();
         game::RegisterEquipmentUiTypes();
+        game::RegisterToolkitUiTypes();
         for (const char* clip : {"upgradelevel", "adddaysignreward"})
             Resources::Register<AudioClip>(std::string("AudioClips/") + clip,
                                            std::make_shared<AudioClip>(clip, std::vector<float>(441, 0.1f)));

@@ -179,7 +179,7 @@ Color EquipQualityColor(EquipLevelType quality) {
     case EquipLevelType::Common: return Color::Hex(0x8E9AA6);
     case EquipLevelType::Rare: return Color::Hex(0x2F8FE0);
     case EquipLevelType::Legend: return Color::Hex(0xA35BE6);
-    case EquipLevelType::Epic: return Color::Hex(0xF29A1F);
+    case EquipLevelType::Epic: return Color::Hex(0xE8B51E);
     }
     return Color::Hex(0x8E9AA6);
 }

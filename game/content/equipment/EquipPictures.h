@@ -17,7 +17,7 @@ namespace game {
 // Icons and backgrounds are square, this many pixels a side.
 inline constexpr int kEquipPictureSize = 128;
 
-// The colour that marks each quality: grey, blue, purple, orange.
+// The colour that marks each quality: grey, blue, purple, gold.
 engine::Color EquipQualityColor(EquipLevelType quality);
 
 engine::Image PaintWheelIcon(const MotorbikeWheelDesign& design, int size = kEquipPictureSize);

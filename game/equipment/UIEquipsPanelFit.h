@@ -1,0 +1,33 @@
+// Keeps an equipment screen's panel at its 1080-wide design on any canvas: the
+// menu canvas matches height, so on screens taller than 9:16 it is narrower
+// than 1080 units and a panel laid out for 1080 would be cut at the sides.
+// The panel is scaled down to the canvas width and, when it stretches over the
+// screen, grown by the same factor so it still fills the height.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class UIEquipsPanelFit : public engine::Component {
+public:
+    static constexpr float kDesignWidth = 1080;
+
+    // True for a panel with stretched anchors (full-height screens), false for a centred one.
+    bool stretch = false;
+    // The stretched panel's size offset at scale 1 (its margins inside the screen).
+    engine::Vector2 margin{-40, -60};
+
+    void Fit();
+
+protected:
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    float m_scale = 0;
+    engine::Vector2 m_parentSize{};
+};
+
+} // namespace game
