@@ -33,6 +33,9 @@
 #include "game/content/equipment/EquipmentContent.h"
 #include "game/content/land/LandContent.h"
 #include "game/content/progress/ProgressPictures.h"
+#include "game/equipment/EquipData.h"
+#include "game/equipment/EquipmentUiTypes.h"
+#include "game/equipment/ReadWriteEquipsData.h"
 #include "game/equipment/UIEquips.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/ProgressUiTypes.h"
@@ -55,6 +58,7 @@ struct ShopCase {
     const char* name;
     bool screen = true, slot = true, upgradeButton = true;
     const char* missing = nullptr; // the node the autopilot reports, or none for a full visit
+    bool shipped = false;          // the shipped equipment screens over a real inventory, no stand-ins
 };
 
 void PrintTo(const ShopCase& c, std::ostream* out) { *out << c.name; }
@@ -130,7 +134,16 @@ protected:
     // The equipment screen with the body slot two levels down, and the detail
     // whose upgrade spends kUpgradeCost gold and is offered while the gold lasts.
     void RegisterStandIns(const ShopCase& c) {
-        if (!c.screen) return;
+        if (c.shipped) {
+            game::RegisterEquipmentUiTypes();
+            game::ReadWriteEquipsData::Initialize();
+            return;
+        }
+        if (!c.screen) {
+            // Over the shipped template of that name: a build without the screen.
+            Resources::RegisterPrefab("UIEquips", []() -> GameObject* { return nullptr; });
+            return;
+        }
         Resources::RegisterPrefab("UIEquips", [this, c] {
             RectTransform* screen = Panel("UIEquips", nullptr);
             if (c.slot) {
@@ -206,6 +219,42 @@ TEST_P(AutopilotShop, VisitsTheEquipmentScreenBetweenRacesOrSkipsTheVisitAndRace
         EXPECT_NE(lines[1].find(" gold=" + std::to_string(goldAtClose)), std::string::npos) << lines[1];
     }
 }
+
+using ShippedShop = AutopilotShop;
+
+// The visit through the game's own equipment screens: the equipped body is
+// upgraded while the gold lasts, the file keeps it, and the next line shows it.
+TEST_P(ShippedShop, UpgradesTheEquippedBodyWhileTheGoldLasts) {
+    LogCapture log;
+    rt.LoadScene(game::kMenuSceneIndex);
+    GameObject* host = GameObject::Create("Autopilot");
+    host->MarkPersistent();
+    auto* pilot = host->AddComponent<game::Autopilot>();
+    pilot->races = 2;
+    pilot->shop = true;
+    std::vector<std::string> lines;
+    pilot->output = [&lines](const std::string& line) { lines.push_back(line); };
+    int priceAtClose = -1;
+    Subscription closeWatch = game::UIEquips::ActionUpdateEquipsModels.Subscribe([this, &priceAtClose] {
+        goldAtClose = game::PlayerData::GoldCount();
+        if (auto body = game::EquipData::EquipBody()) priceAtClose = game::PlayerData::UpgradeEquipGold(body->Level + 1);
+    });
+
+    ASSERT_TRUE(RunUntil([] { return App::QuitRequested(); }, 240)) << "the run did not end";
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(log.Contains("Autopilot:")) << "a shop step went missing";
+    EXPECT_LT(goldAtClose, priceAtClose) << "the visit stopped while gold was left for another upgrade";
+    EXPECT_EQ(modelsRaised, 1) << "the equipment screen closed once";
+    const std::shared_ptr<game::Equip> body = game::EquipData::EquipBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->Level, 0) << "the first race pays for at least one upgrade";
+    EXPECT_NE(lines[1].find("body:B" + std::to_string(body->Identify) + "/L" + std::to_string(body->Level + 1)),
+              std::string::npos)
+        << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedShop, ::testing::Values(ShopCase{"shipped", true, true, true, nullptr, true}),
+                         [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, AutopilotShop,
