@@ -31,7 +31,7 @@ engine::Image PaintSynthesisLock(int size) {
     const float s = static_cast<float>(size), c = s / 2;
     p.FillRoundedRect(0, 0, s, s, s * 0.14f, engine::Color(0.05f, 0.07f, 0.12f, 0.62f));
     // Padlock: a shackle over a rounded body with a keyhole.
-    const Color metal = engine::Color::Hex(0xE9EEF5);
+    const engine::Color metal = engine::Color::Hex(0xE9EEF5);
     p.StrokeEllipse({c, s * 0.42f}, {s * 0.14f, s * 0.15f}, s * 0.055f, metal);
     p.FillRoundedRect(s * 0.3f, s * 0.45f, s * 0.4f, s * 0.3f, s * 0.06f,
                       paintkit::Vertical(s * 0.45f, engine::Color::Hex(0xF6F8FB), s * 0.75f, engine::Color::Hex(0xB9C3D1)));
