@@ -7,38 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/equipment/UIEquipsEntityInPack.h"
 #include "game/equipment/UIEquipsSelectEntity.h"
-#include "game/scenes/MenuScene.h"
 #include "tests/equipment/EquipScreensTestSupport.h"
+#include "tests/screens/ScreenshotSupport.h"
 
 namespace equip_screens_test {
 namespace {
 
 using game::Equip;
 
-class EquipsScreenshot : public EquipScreensScene {
+class EquipsScreenshot : public screens_test::WithScreenshots<EquipScreensScene> {
 protected:
-    std::shared_ptr<Window> window;
-    std::shared_ptr<RenderSystem> render;
-
     void SetUp() override {
         EquipScreensScene::SetUp();
-        {
-            LogCapture quiet;
-            window = Window::Create({.title = "equips", .width = screenWidth, .height = screenHeight,
-                                     .resizable = false, .vsync = false, .hidden = true});
-        }
-        if (!window) GTEST_SKIP() << "no GL context";
-        if (window->DrawableWidth() != screenWidth || window->DrawableHeight() != screenHeight)
-            GTEST_SKIP() << "the window is " << window->DrawableWidth() << " x " << window->DrawableHeight();
-        render = std::make_shared<RenderSystem>(window);
-        render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
-        rt.AddSystem(render);
-        game::BuildMenuBackdrop();
+        if (auto why = OpenWindow("equips", screenWidth, screenHeight)) GTEST_SKIP() << *why;
         // A full bike of mixed qualities, and a pack of every quality.
         std::vector<Equip> items{Item(0, EquipType::MotorcycleWheel, 3, EquipLevelType::Rare, 6),
                                  Item(1, EquipType::MotorcycleBody, 1, EquipLevelType::Legend, 12),
@@ -50,28 +33,6 @@ protected:
         WriteInventory(items);
         Equip3(0, 1, 2);
         SetGold(12345);
-    }
-    void TearDown() override {
-        EquipScreensScene::TearDown();
-        render.reset();
-        RenderSettings::Reset();
-    }
-
-    Image Shoot(const std::string& file) {
-        for (int i = 0; i < 3; ++i) Frame();
-        UiSystem::LayoutAll();
-        render->DrawFrame();
-        Image shot = render->ReadPixels();
-        EXPECT_TRUE(shot.SavePng(std::string(MOTODRUM_TEST_BINARY_DIR) + "/" + file));
-        return shot;
-    }
-    static Rect Bounds(GameObject& root, const std::string& path) {
-        GameObject* node = Node(root, path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<RectTransform>()->ScreenBounds() : Rect{};
-    }
-    static Color At(const Image& image, float x, float yUp) {
-        return image.GetPixel(static_cast<int>(x), image.Height() - 1 - static_cast<int>(yUp));
     }
     static Color Centre(const Image& image, Rect r) { return At(image, r.x + r.width / 2, r.y + r.height / 2); }
     // Share of the region's pixels that are near `colour`.

@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/equipment/UIEquipsEntityInSynthesis.h"
 #include "game/equipment/UIEquipsSynthesis.h"
-#include "game/scenes/MenuScene.h"
 #include "game/toolkit/ToolkitUiTypes.h"
 #include "tests/equipment/EquipScreensTestSupport.h"
+#include "tests/screens/ScreenshotSupport.h"
 
 namespace equip_screens_test {
 namespace {
@@ -25,28 +22,15 @@ using game::UIEquipsSynthesis;
 using Q = EquipLevelType;
 constexpr int kShotWidth = 1080, kShotHeight = 1920;
 
-class SynthesisScreenshot : public EquipScreensScene {
+class SynthesisScreenshot : public screens_test::WithScreenshots<EquipScreensScene> {
 protected:
-    std::shared_ptr<Window> window;
-    std::shared_ptr<RenderSystem> render;
     GameObject* screen = nullptr;
     UIEquipsSynthesis* synthesis = nullptr;
 
     void SetUp() override {
         EquipScreensScene::SetUp();
         game::RegisterToolkitUiTypes();
-        {
-            LogCapture quiet;
-            window = Window::Create({.title = "synthesis", .width = kShotWidth, .height = kShotHeight,
-                                     .resizable = false, .vsync = false, .hidden = true});
-        }
-        if (!window) GTEST_SKIP() << "no GL context";
-        if (window->DrawableWidth() != kShotWidth || window->DrawableHeight() != kShotHeight)
-            GTEST_SKIP() << "the window is " << window->DrawableWidth() << " x " << window->DrawableHeight();
-        render = std::make_shared<RenderSystem>(window);
-        render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
-        rt.AddSystem(render);
-        game::BuildMenuBackdrop();
+        if (auto why = OpenWindow("synthesis", kShotWidth, kShotHeight)) GTEST_SKIP() << *why;
 
         using equip_test::Item;
         const EquipType wheel = EquipType::MotorcycleWheel, body = EquipType::MotorcycleBody;
@@ -59,12 +43,6 @@ protected:
         ASSERT_NE(screen, nullptr);
         synthesis = screen->GetComponent<UIEquipsSynthesis>();
     }
-    void TearDown() override {
-        EquipScreensScene::TearDown();
-        render.reset();
-        RenderSettings::Reset();
-    }
-
     UIEquipsEntityInSynthesis* CellOf(int id) const {
         for (const auto& handle : synthesis->UIEquipsInPack)
             if (GameObject* o = handle.Get())
@@ -83,13 +61,6 @@ protected:
         Frame();
     }
 
-    Image Shoot(const std::string& file) {
-        for (int i = 0; i < 3; ++i) Frame();
-        render->DrawFrame();
-        Image shot = render->ReadPixels();
-        EXPECT_TRUE(shot.SavePng(std::string(MOTODRUM_TEST_BINARY_DIR) + "/" + file));
-        return shot;
-    }
     Rect Bounds(GameObject& node) const { return node.GetComponent<RectTransform>()->ScreenBounds(); }
     Rect Bounds(const std::string& path) const {
         GameObject* node = Node(*screen, path);

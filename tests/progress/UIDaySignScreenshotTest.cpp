@@ -7,61 +7,23 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/race/RaceUiTypes.h"
-#include "game/scenes/MenuScene.h"
 #include "tests/progress/DaySignTestSupport.h"
+#include "tests/screens/ScreenshotSupport.h"
 
 namespace day_sign_test {
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-class UIDaySignScreenshot : public DaySignScene {
+class UIDaySignScreenshot : public screens_test::WithScreenshots<DaySignScene> {
 protected:
-    std::shared_ptr<Window> window;
-    std::shared_ptr<RenderSystem> render;
-
     UIDaySignScreenshot() { withMainCanvas = false; }
     void SetUp() override {
         DaySignScene::SetUp();
-        {
-            LogCapture quiet;
-            window = Window::Create({.title = "daysign", .width = kWidth, .height = kHeight, .resizable = false,
-                                     .vsync = false, .hidden = true});
-        }
-        if (!window) GTEST_SKIP() << "no GL context";
-        if (window->DrawableWidth() != kWidth || window->DrawableHeight() != kHeight)
-            GTEST_SKIP() << "the window is " << window->DrawableWidth() << " x " << window->DrawableHeight();
+        if (auto why = OpenWindow("daysign", kWidth, kHeight)) GTEST_SKIP() << *why;
         App::SetScreenSize(kWidth, kHeight);
-        render = std::make_shared<RenderSystem>(window);
-        render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
-        rt.AddSystem(render);
-        game::BuildMenuBackdrop();
         MakeMainCanvas();
-    }
-    void TearDown() override {
-        DaySignScene::TearDown();
-        render.reset();
-        RenderSettings::Reset();
-    }
-
-    Image Shoot(const std::string& file) {
-        for (int i = 0; i < 3; ++i) Frame();
-        render->DrawFrame();
-        Image shot = render->ReadPixels();
-        EXPECT_TRUE(shot.SavePng(std::string(MOTODRUM_TEST_BINARY_DIR) + "/" + file));
-        return shot;
-    }
-    static Color At(const Image& image, float x, float yUp) {
-        return image.GetPixel(static_cast<int>(x), image.Height() - 1 - static_cast<int>(yUp));
-    }
-    static Rect Bounds(GameObject& root, const std::string& path) {
-        GameObject* node = Node(root, path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<RectTransform>()->ScreenBounds() : Rect{};
     }
     static float Brightness(Color c) { return c.r + c.g + c.b; }
 

@@ -7,59 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
-#include "game/scenes/MenuScene.h"
 #include "tests/progress/StoreTestSupport.h"
+#include "tests/screens/ScreenshotSupport.h"
 
 namespace store_test {
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-class UIStoreScreenshot : public StoreScene {
+class UIStoreScreenshot : public screens_test::WithScreenshots<StoreScene> {
 protected:
-    std::shared_ptr<Window> window;
-    std::shared_ptr<RenderSystem> render;
-
     void SetUp() override {
         StoreScene::SetUp();
-        {
-            LogCapture quiet;
-            window = Window::Create({.title = "store", .width = kWidth, .height = kHeight, .resizable = false,
-                                     .vsync = false, .hidden = true});
-        }
-        if (!window) GTEST_SKIP() << "no GL context";
-        if (window->DrawableWidth() != kWidth || window->DrawableHeight() != kHeight)
-            GTEST_SKIP() << "the window is " << window->DrawableWidth() << " x " << window->DrawableHeight();
-        render = std::make_shared<RenderSystem>(window);
-        render->SetUiDrawListProvider([this] { return &ui->DrawList(); });
-        rt.AddSystem(render);
-        game::BuildMenuBackdrop();
-    }
-    void TearDown() override {
-        StoreScene::TearDown();
-        render.reset();
-        RenderSettings::Reset();
+        if (auto why = OpenWindow("store", kWidth, kHeight)) GTEST_SKIP() << *why;
     }
 
-    Image Shoot(const std::string& file) {
-        for (int i = 0; i < 3; ++i) Frame();
-        render->DrawFrame();
-        Image shot = render->ReadPixels();
-        EXPECT_TRUE(shot.SavePng(std::string(MOTODRUM_TEST_BINARY_DIR) + "/" + file));
-        return shot;
-    }
-    static Rect Bounds(GameObject& root, const std::string& path) {
-        GameObject* node = Node(root, path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<RectTransform>()->ScreenBounds() : Rect{};
-    }
-    // Screen bounds are y-up from the bottom; images are y-down.
-    static Color At(const Image& image, float x, float yUp) {
-        return image.GetPixel(static_cast<int>(x), image.Height() - 1 - static_cast<int>(yUp));
-    }
     static int Count(const Image& image, Rect r, const std::function<bool(Color)>& wanted) {
         int count = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
