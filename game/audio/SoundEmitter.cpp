@@ -96,8 +96,8 @@ void SoundEmitter::PlayMusicBackground(const std::string& name) {
     if (!IsPlayMusicBackground) return;
     engine::AudioSource* music = AS_MusicBackground();
     if (!music) return;
-    // A missing clip (named by the loader's warning) still replaces the old one: the
-    // state's music is not there, so none plays; a later resume brings the menu loop.
+    // A missing clip (the loader's warning names it) still replaces the old one, so no
+    // music plays; a later resume brings back the menu loop.
     music->SetClip(LoadClip(name));
     music->Play();
 }
