@@ -82,12 +82,6 @@ std::optional<ProviderType> ProviderTypeFromName(const std::string& name) {
     return std::nullopt;
 }
 
-std::string LoggedAdId(const std::string& adId) {
-    constexpr std::size_t kShown = 4;
-    if (adId.size() <= kShown) return std::string(adId.size(), '*');
-    return std::string(adId.size() - kShown, '*') + adId.substr(adId.size() - kShown);
-}
-
 std::optional<AdSlots> AdSlots::FromJson(const nlohmann::json& value, std::string* error) {
     if (!value.is_object()) {
         if (error) *error = "(not an object)";

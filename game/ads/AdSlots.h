@@ -21,10 +21,6 @@ std::string ProviderTypeName(ProviderType provider);
 // The inverse of ProviderTypeName for the five names; nullopt for anything else.
 std::optional<ProviderType> ProviderTypeFromName(const std::string& name);
 
-// How an ad id appears in log lines: ids are settings and never logged whole, so
-// all but the last four characters read '*' (enough to tell slots apart).
-std::string LoggedAdId(const std::string& adId);
-
 struct AdSlots {
     ProviderType Provider = ProviderType::None;
     std::string AdsAppId;

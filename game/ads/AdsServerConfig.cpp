@@ -29,20 +29,6 @@ std::string ConfigBase() {
     return base;
 }
 
-// Transfer errors may quote the address; the server's host is a setting and stays out of the log.
-std::string WithoutHost(std::string text, const std::string& base) {
-    std::string host = base;
-    if (auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
-    if (auto slash = host.find('/'); slash != std::string::npos) host.erase(slash);
-    if (auto colon = host.find(':'); colon != std::string::npos) host.erase(colon);
-    for (const std::string& secret : {base, host}) {
-        if (secret.empty()) continue;
-        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-            text.replace(at, secret.size(), "<config server>");
-    }
-    return text;
-}
-
 } // namespace
 
 std::string AdsServerConfig::SERVER_CONFIG_URL() {
@@ -140,9 +126,10 @@ engine::Sequence AdsServerConfig::RequestConfig(std::string url, double timeoutS
     }
 
     if (!request->Error().empty() || !request->IsSuccess()) {
+        // The client's own text; an answer with an error status comes with none, so its status stands in.
         const std::string error = request->Error().empty()
                                       ? "HTTP status " + std::to_string(request->ResponseCode())
-                                      : WithoutHost(request->Error(), ConfigBase());
+                                      : request->Error();
         engine::Log::Error("[PlumeAds] Config request failed: ", error);
         answer(nullptr);
         co_return;

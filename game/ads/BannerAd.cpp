@@ -7,8 +7,8 @@ namespace Plume::Mob::Internal::Ads {
 
 BannerAd::BannerAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
     : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)) {
-    engine::Log::Info("[PlumeAds] Creating a banner for ad id ", LoggedAdId(_adId));
-    const std::string id = LoggedAdId(_adId);
+    engine::Log::Info("[PlumeAds] Creating a banner for ad id ", _adId);
+    const std::string& id = _adId;
     _showLog = "[PlumeAds] Showing banner for ad id " + id;
     _isShownLog = "[PlumeAds] Banner ad for ad id " + id + " displayed";
     _hideLog = "[PlumeAds] Hiding banner for ad id " + id;

@@ -8,7 +8,7 @@ namespace Plume::Mob::Internal::Ads {
 
 InterstitialAd::InterstitialAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
     : LoadableAdUnit(std::move(nativeAds), std::move(adId)) {
-    engine::Log::Info("[PlumeAds] Creating an interstitial for ad id ", LoggedAdId(_adId));
+    engine::Log::Info("[PlumeAds] Creating an interstitial for ad id ", _adId);
     _timeoutCheckAction = Bound(&InterstitialAd::ShowTimeoutCheck);
     CacheLogs();
     RegisterEvents();
@@ -16,7 +16,7 @@ InterstitialAd::InterstitialAd(std::shared_ptr<INativeAds> nativeAds, std::strin
 }
 
 void InterstitialAd::CacheLogs() {
-    const std::string id = LoggedAdId(_adId);
+    const std::string& id = _adId;
     _logs.loading = "[PlumeAds] Loading interstitial for ad id " + id;
     _logs.loaded = "[PlumeAds] Interstitial ad for ad id " + id + " loaded";
     _showLog = "[PlumeAds] Showing interstitial for ad id " + id;

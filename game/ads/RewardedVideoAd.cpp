@@ -7,14 +7,14 @@ namespace Plume::Mob::Internal::Ads {
 
 RewardedVideoAd::RewardedVideoAd(std::shared_ptr<INativeAds> nativeAds, std::string adId)
     : LoadableAdUnit(std::move(nativeAds), std::move(adId)) {
-    engine::Log::Info("[PlumeAds] Creating a rewarded video for ad id ", LoggedAdId(_adId));
+    engine::Log::Info("[PlumeAds] Creating a rewarded video for ad id ", _adId);
     CacheLogs();
     RegisterEvents();
     StartFirstLoad();
 }
 
 void RewardedVideoAd::CacheLogs() {
-    const std::string id = LoggedAdId(_adId);
+    const std::string& id = _adId;
     _logs.loading = "[PlumeAds] Loading rewarded video for ad id " + id;
     _logs.loaded = "[PlumeAds] Rewarded video ad for ad id " + id + " loaded";
     _showLog = "[PlumeAds] Showing rewarded video for ad id " + id;

@@ -10,8 +10,8 @@ namespace Plume::Mob::Internal::Ads {
 
 SplashAd::SplashAd(std::shared_ptr<INativeAds> nativeAds, std::string adId, bool dontDisplayOnFirstLaunch)
     : _nativeAds(std::move(nativeAds)), _adId(std::move(adId)), _dontShowOnFirstLaunch(dontDisplayOnFirstLaunch) {
-    engine::Log::Info("[PlumeAds] Creating a splash for ad id ", LoggedAdId(_adId));
-    const std::string id = LoggedAdId(_adId);
+    engine::Log::Info("[PlumeAds] Creating a splash for ad id ", _adId);
+    const std::string& id = _adId;
     _showLog = "[PlumeAds] Showing splash for ad id " + id;
     _completedLog = "[PlumeAds] Splash for ad id " + id + " completed";
     _failedLog = "[PlumeAds] Splash for ad id " + id + " failed";

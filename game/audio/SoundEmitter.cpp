@@ -94,11 +94,11 @@ void SoundEmitter::PlayMusicBackground(bool play) {
 
 void SoundEmitter::PlayMusicBackground(const std::string& name) {
     if (!IsPlayMusicBackground) return;
-    std::shared_ptr<engine::AudioClip> clip = LoadClip(name);
-    if (!clip) return; // the loader has said what is missing; the current music goes on
     engine::AudioSource* music = AS_MusicBackground();
     if (!music) return;
-    music->SetClip(std::move(clip));
+    // A missing clip (the loader's warning names it) still replaces the old one, so no
+    // music plays; a later resume brings back the menu loop.
+    music->SetClip(LoadClip(name));
     music->Play();
 }
 

@@ -22,9 +22,4 @@ engine::GameObject* RewardOffer::Open(const std::string& templateName, int amoun
     return popup;
 }
 
-bool RewardOffer::IsOpen(const engine::Handle<engine::GameObject>& offer) {
-    const engine::GameObject* popup = offer.Get();
-    return popup && popup->IsAlive();
-}
-
 } // namespace game

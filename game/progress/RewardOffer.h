@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "engine/core/Object.h"
-
 namespace engine {
 class GameObject;
 }
@@ -21,8 +19,6 @@ public:
     // The pop-up instance, or null when the template or the main canvas is
     // missing (logged by the dialog layer) or it has no DialogActionButton.
     static engine::GameObject* Open(const std::string& templateName, int amount, ActionHandler onAction);
-    // Whether an offer opened earlier is still on screen (not closing).
-    static bool IsOpen(const engine::Handle<engine::GameObject>& offer);
 };
 
 } // namespace game

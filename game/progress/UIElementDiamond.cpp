@@ -22,8 +22,8 @@ void UIElementDiamond::UpdateText(int date) {
 }
 
 void UIElementDiamond::AddRewardAdvertising() {
-    if (RewardOffer::IsOpen(m_offer)) return;
-    m_offer = RewardOffer::Open(kOfferTemplate, RewardAmount(), &UIElementDiamond::ActionButtonClick);
+    // Every press opens one: two presses show two offers.
+    RewardOffer::Open(kOfferTemplate, RewardAmount(), &UIElementDiamond::ActionButtonClick);
 }
 
 void UIElementDiamond::ActionButtonClick(std::string str) {

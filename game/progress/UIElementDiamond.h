@@ -9,10 +9,6 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
-class GameObject;
-}
-
 namespace game {
 
 class UIElementDiamond : public engine::Component {
@@ -25,7 +21,7 @@ public:
     engine::Handle<engine::Text> TextDiamond;
 
     void UpdateText(int date);
-    // Bound to the "+" button. A second press while the offer is open does nothing.
+    // Bound to the "+" button: every press opens the offer pop-up.
     void AddRewardAdvertising();
     // The offer's button texts: "click" asks for the video, anything else is ignored.
     static void ActionButtonClick(std::string str);
@@ -38,7 +34,6 @@ protected:
 
 private:
     engine::Subscription m_diamondUpdate;
-    engine::Handle<engine::GameObject> m_offer;
 };
 
 } // namespace game

@@ -22,8 +22,8 @@ void UIElementGold::UpdateText(int date) {
 }
 
 void UIElementGold::AddRewardAdvertising() {
-    if (RewardOffer::IsOpen(m_offer)) return;
-    m_offer = RewardOffer::Open(kOfferTemplate, RewardAmount(), &UIElementGold::ActionButtonClick);
+    // Every press opens one: two presses show two offers.
+    RewardOffer::Open(kOfferTemplate, RewardAmount(), &UIElementGold::ActionButtonClick);
 }
 
 void UIElementGold::ActionButtonClick(std::string str) {

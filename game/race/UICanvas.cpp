@@ -267,7 +267,6 @@ void UICanvas::Restart() {
 }
 
 void UICanvas::BackButtonClick() {
-    SoundEmitter::PlayAudioClipSound("button");
     if (Runtime* runtime = Runtime::Current()) runtime->LoadScene(kMenuSceneIndex);
 }
 

@@ -24,8 +24,8 @@ void EnginePower::Preparation() {
     isRunning = false;
     CurrentSpeed = buffSpeed = debuffSpeed = 0;
     InFly = false;
-    // Weak boosts of the last race do not count towards this one.
-    SpeedUpCount = 0;
+    // SpeedUpCount is left alone: only a boost that runs its course clears it, so a
+    // streak cut short by the finish or a restart goes on in the next race.
     m_pendingMoveStep = -1;
     UpdateMotoFire();
 }

@@ -79,7 +79,6 @@ void UISetting::CopyQQID() {
 }
 
 void UISetting::ServerPrivacyClick(int page) {
-    Click();
     engine::GameObject* dialog = DialogAlert::GetCustomUI("UIAlertServerPrivacy");
     if (!dialog) return;
     if (auto* privacy = dialog->GetComponent<DialogServerPrivacy>()) privacy->SetUIPage(page);

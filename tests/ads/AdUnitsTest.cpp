@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "game/ads/InterstitialAd.h"
 #include "game/ads/LoadableAdUnit.h"
@@ -282,7 +283,7 @@ TEST_F(SplashUnit, FirstLaunchSkipsTheSplashAndCleansUpAtOnce) {
     EXPECT_TRUE(log.Contains(SplashAd::SKIP_FIRST_LAUNCH_LOG));
     EXPECT_EQ(native->Count("ShowSplashAd:splash"), 0);
     EXPECT_FALSE(PlumeAds::IsSplashAvailable());
-    EXPECT_TRUE(log.Contains("[PlumeAds] Destroying splash for ad id " + LoggedAdId("splash")));
+    EXPECT_TRUE(log.Contains("[PlumeAds] Destroying splash for ad id splash"));
     AdsEvents::RaiseSplashCompletedEvent();
     EXPECT_EQ(completed, 1) << "the cleaned-up unit left the events";
 }
@@ -294,8 +295,8 @@ TEST_F(SplashUnit, LaterLaunchesShowTheSplashUntilItEndsOrFails) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"completed", [] { AdsEvents::RaiseSplashCompletedEvent(); }, "[PlumeAds] Splash for ad id **lash completed"},
-        {"failed", [] { AdsEvents::RaiseSplashFailedEvent("timeout"); }, "[PlumeAds] Splash for ad id **lash failed"},
+        {"completed", [] { AdsEvents::RaiseSplashCompletedEvent(); }, "[PlumeAds] Splash for ad id splash completed"},
+        {"failed", [] { AdsEvents::RaiseSplashFailedEvent("timeout"); }, "[PlumeAds] Splash for ad id splash failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,41 +333,85 @@ TEST_F(SplashUnit, WithoutAutomaticCleanUpTheUnitStays) {
 
 using AdIdsInTheLog = AdsTest;
 
-TEST_F(AdIdsInTheLog, AreMaskedToTheirLastFourCharacters) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"abc", "***"}, {"abcd", "****"}, {"945386217", "*****6217"}};
-    for (const auto& [id, logged] : cases) EXPECT_EQ(LoggedAdId(id), logged) << id;
-}
-
-TEST_F(AdIdsInTheLog, NeverAppearWholeThroughAUnitsLife) {
-    const std::string rv = "RV-SECRET-1", in = "IN-SECRET-2", fs = "FS-SECRET-3", bn = "BN-SECRET-4",
-                      sp = "SP-SECRET-5";
+TEST_F(AdIdsInTheLog, AppearWholeInEveryLineOfAUnitsLifeAndTheAppKeyInNone) {
+    const std::string rv = "945386217", in = "945386218", fs = "945386219", bn = "945386220", sp = "887654321";
+    const std::string appKey = "5f3a9c0d1e2b4a6c8e0f1a2b";
     Prefs::SetInt(Plume::Mob::PlumeAnalytics::PREFS_LAUNCH_COUNT, 3);
+    AdSlots slots = Slots({rv}, in, fs, bn, sp);
+    slots.AdsAppId = appKey;
     LogCapture log;
-    InitAds(Slots({rv}, in, fs, bn, sp));
+    InitAds(slots);
     AdsEvents::RaiseRewardedVideoLoadedEvent(rv);
-    AdsEvents::RaiseInterstitialLoadedEvent(in);
-    AdsEvents::RaiseFullscreenVideoLoadedEvent(fs);
     PlumeAds::ShowRewardedVideo(0, nullptr);
     AdsEvents::RaiseRewardedVideoGotRewardEvent(rv);
+    AdsEvents::RaiseRewardedVideoClosedEvent(rv);
+    AdsEvents::RaiseRewardedVideoExpiredEvent(rv);
     AdsEvents::RaiseRewardedVideoFailedToLoadEvent(rv, "timeout");
+    AdsEvents::RaiseRewardedVideoFailedToPlayEvent(rv, "no fill");
+    AdsEvents::RaiseInterstitialLoadedEvent(in);
     PlumeAds::ShowInterstitial(nullptr);
     AdsEvents::RaiseInterstitialShownEvent(in);
     AdsEvents::RaiseInterstitialClickedEvent(in);
     AdsEvents::RaiseInterstitialClosedEvent(in);
     AdsEvents::RaiseInterstitialExpiredEvent(in);
+    AdsEvents::RaiseInterstitialFailedEvent(in, "no fill");
+    AdsEvents::RaiseFullscreenVideoLoadedEvent(fs);
     PlumeAds::ShowFullscreenVideo(nullptr);
     AdsEvents::RaiseFullscreenVideoClosedEvent(fs);
+    AdsEvents::RaiseFullscreenVideoExpiredEvent(fs);
+    AdsEvents::RaiseFullscreenVideoFailedToLoadEvent(fs, "timeout");
+    AdsEvents::RaiseFullscreenVideoFailedToPlayEvent(fs, "no fill");
     PlumeAds::ShowBanner(true, nullptr, nullptr);
     AdsEvents::RaiseBannerShownEvent(bn);
     AdsEvents::RaiseBannerClickedEvent(bn);
+    AdsEvents::RaiseBannerFailedEvent(bn, "no fill");
     PlumeAds::HideBanner();
     PlumeAds::ShowSplash(nullptr, true);
     AdsEvents::RaiseSplashCompletedEvent();
     Run(4);
-    ASSERT_GT(log.Lines().size(), 20u);
-    EXPECT_FALSE(log.Contains("SECRET"));
-    EXPECT_TRUE(log.Contains("[PlumeAds] Interstitial ad for ad id *******ET-2 clicked"));
+
+    const std::vector<std::string> expected{
+        "[PlumeAds] Creating a rewarded video for ad id 945386217",
+        "[PlumeAds] Loading rewarded video for ad id 945386217",
+        "[PlumeAds] Rewarded video ad for ad id 945386217 loaded",
+        "[PlumeAds] Showing rewarded video for ad id 945386217",
+        "[PlumeAds] Rewarded video ad for ad id 945386217 did get reward",
+        "[PlumeAds] Rewarded video for ad id 945386217 closed",
+        "[PlumeAds] Rewarded video for ad id 945386217 expired",
+        "[PlumeAds] Rewarded video for ad id 945386217 failed to load",
+        "[PlumeAds] Rewarded video for ad id 945386217 failed to play",
+        "[PlumeAds] Creating an interstitial for ad id 945386218",
+        "[PlumeAds] Loading interstitial for ad id 945386218",
+        "[PlumeAds] Interstitial ad for ad id 945386218 loaded",
+        "[PlumeAds] Showing interstitial for ad id 945386218",
+        "[PlumeAds] Interstitial for ad id 945386218 displayed",
+        "[PlumeAds] Interstitial ad for ad id 945386218 clicked",
+        "[PlumeAds] Interstitial for ad id 945386218 closed",
+        "[PlumeAds] Interstitial for ad id 945386218 expired",
+        "[PlumeAds] Interstitial for ad id 945386218 failed to load",
+        "[PlumeAds] Creating a fullscreen video for ad id 945386219",
+        "[PlumeAds] Loading fullscreen video for ad id 945386219",
+        "[PlumeAds] Fullscreen video ad for ad id 945386219 loaded",
+        "[PlumeAds] Showing fullscreen video for ad id 945386219",
+        "[PlumeAds] Fullscreen video for ad id 945386219 closed",
+        "[PlumeAds] Fullscreen video for ad id 945386219 expired",
+        "[PlumeAds] Fullscreen video for ad id 945386219 failed to load",
+        "[PlumeAds] Fullscreen video for ad id 945386219 failed to play",
+        "[PlumeAds] Creating a banner for ad id 945386220",
+        "[PlumeAds] Showing banner for ad id 945386220",
+        "[PlumeAds] Banner ad for ad id 945386220 displayed",
+        "[PlumeAds] Banner ad for ad id 945386220 did get clicked",
+        "[PlumeAds] Banner ad for ad id 945386220 failed to load",
+        "[PlumeAds] Hiding banner for ad id 945386220",
+        "[PlumeAds] Creating a splash for ad id 887654321",
+        "[PlumeAds] Showing splash for ad id 887654321",
+        "[PlumeAds] Splash for ad id 887654321 completed",
+        "[PlumeAds] Destroying splash for ad id 887654321",
+    };
+    std::set<std::string> lines;
+    for (const LogCapture::Line& line : log.Lines()) lines.insert(line.text);
+    for (const std::string& line : expected) EXPECT_EQ(lines.count(line), 1u) << line;
+    EXPECT_FALSE(log.Contains(appKey));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/FakeAppServices.h"
+#include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Prefs.h"
 #include "game/ads/AdsEvents.h"
@@ -301,7 +302,39 @@ TEST_F(AdsServerConfigTest, AServerThatNeverAnswersStillGetsACallbackAfterTheLim
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlumeAds] Config request failed: "));
 }
 
-TEST_F(AdsServerConfigTest, NetworkErrorsAreLoggedWithoutTheServersAddress) {
+TEST_F(AdsServerConfigTest, AFailedRequestIsLoggedWithTheClientsErrorTextAsItCame) {
+    struct Case {
+        const char* what;
+        FakeHttpClient::Answer answer;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"refused",
+         {0, {}, "Failed to connect to config.example.com port 443 after 3 ms: Couldn't connect to server"},
+         "[PlumeAds] Config request failed: Failed to connect to config.example.com port 443 after 3 ms: Couldn't "
+         "connect to server"},
+        {"unknown host", {0, {}, "Could not resolve host: config.example.com"},
+         "[PlumeAds] Config request failed: Could not resolve host: config.example.com"},
+        {"an error status, which comes with no text of its own", {503, Answer(1, "1.2", 0), ""},
+         "[PlumeAds] Config request failed: HTTP status 503"},
+    };
+    UseSettings("https://config.example.com", 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fake = std::make_unique<FakeHttpClient>();
+        fake->SetAnswer("https://config.example.com/api/app/getConfig?app=com.plume.motodrum", c.answer);
+        Http::Install(std::move(fake));
+        LogCapture log;
+        Checked checked = Check();
+        EXPECT_EQ(checked.response, nullptr);
+        std::vector<std::string> errors;
+        for (const LogCapture::Line& line : log.Lines())
+            if (line.level == LogLevel::Error) errors.push_back(line.text);
+        EXPECT_EQ(errors, std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(AdsServerConfigTest, ARefusedConnectionIsLoggedWithTheAddressTheClientNamed) {
     // A port nobody listens on: bound without listening, so connections are refused.
     int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(probe, 0);
@@ -317,7 +350,7 @@ TEST_F(AdsServerConfigTest, NetworkErrorsAreLoggedWithoutTheServersAddress) {
     Checked checked = Check();
     EXPECT_EQ(checked.response, nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlumeAds] Config request failed: "));
-    EXPECT_FALSE(log.Contains("127.0.0.1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "127.0.0.1")) << "the transfer's own words, address and all";
     ::close(probe);
 }
 

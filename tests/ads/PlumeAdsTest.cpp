@@ -126,12 +126,12 @@ TEST_F(PlumeAdsFacade, StartsTheNativeSideAndUnitsInOrder) {
             creations.push_back(line.text);
     const std::vector<std::string> expectedLines = {
         "[PlumeAds] Init ads with provider Recording, autoload: True",
-        "[PlumeAds] Creating a rewarded video for ad id " + LoggedAdId("rv0"),
-        "[PlumeAds] Creating a rewarded video for ad id " + LoggedAdId("rv1"),
-        "[PlumeAds] Creating an interstitial for ad id " + LoggedAdId("inter"),
-        "[PlumeAds] Creating a fullscreen video for ad id " + LoggedAdId("full"),
-        "[PlumeAds] Creating a banner for ad id " + LoggedAdId("banner"),
-        "[PlumeAds] Creating a splash for ad id " + LoggedAdId("splash"),
+        "[PlumeAds] Creating a rewarded video for ad id rv0",
+        "[PlumeAds] Creating a rewarded video for ad id rv1",
+        "[PlumeAds] Creating an interstitial for ad id inter",
+        "[PlumeAds] Creating a fullscreen video for ad id full",
+        "[PlumeAds] Creating a banner for ad id banner",
+        "[PlumeAds] Creating a splash for ad id splash",
     };
     EXPECT_EQ(creations, expectedLines);
 }

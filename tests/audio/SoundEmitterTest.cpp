@@ -145,7 +145,7 @@ TEST_F(SoundEmitterMusic, SwitchPauseResumeAndNamedLoopsFollowTheRules) {
     struct Step {
         const char* what;
         std::function<void()> op;
-        const char* clip; // the music player's clip afterwards
+        const char* clip; // the music player's clip afterwards ("": none)
         bool playing;
         size_t plays; // voices started so far
         float time;   // after two frames of 0.25 s
@@ -172,21 +172,24 @@ TEST_F(SoundEmitterMusic, SwitchPauseResumeAndNamedLoopsFollowTheRules) {
         {"stop", [] { SoundEmitter::StopMusicBackground(); }, "MusicBG_Light", false, 2, 0.0f},
         {"resume after stop plays the kept loop from the top", [] { SoundEmitter::PlayMusicBackground(true); }, "MusicBG_Light",
          true, 3, 0.5f},
-        {"a missing loop leaves the music playing", [] { SoundEmitter::PlayMusicBackground("NoSuchLoop"); }, "MusicBG_Light",
-         true, 3, 1.0f},
+        {"a missing loop replaces the clip, so nothing plays", [] { SoundEmitter::PlayMusicBackground("NoSuchLoop"); }, "",
+         false, 3, 0.0f},
+        {"resume with the clip gone gives the menu loop again", [] { SoundEmitter::PlayMusicBackground(true); }, "MusicBG",
+         true, 4, 0.5f},
     };
+    LogCapture log;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.op();
         Frames(2);
         AudioSource* music = SoundEmitter::AS_MusicBackground();
-        ASSERT_TRUE(music->Clip());
-        EXPECT_EQ(music->Clip()->Name(), step.clip);
+        EXPECT_EQ(music->Clip() ? music->Clip()->Name() : "", step.clip);
         EXPECT_EQ(music->IsPlaying(), step.playing);
         EXPECT_EQ(null->Plays().size(), step.plays);
         EXPECT_NEAR(music->Time(), step.time, 1e-3f);
     }
     for (const auto& play : null->Plays()) EXPECT_TRUE(play.loop);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AudioClips/NoSuchLoop"));
 }
 
 TEST_F(SoundEmitterEffects, SwitchedOffTheyPlayNothingAndLoadNothing) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 
 using namespace engine;
@@ -32,11 +36,73 @@ TEST_F(Events, RaiseCallsEveryListenerInSubscriptionOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"b7", "free7", "a7", "lambda7"}));
 }
 
-TEST_F(Events, RaisingAnEmptyEventDoesNothing) {
-    event.Raise(1);
-    event.Clear();
-    event.Raise(2);
-    EXPECT_TRUE(event.Empty());
+TEST_F(Events, RaisingWithNoListenersLeftCallsNobodyAndTheEventStillTakesNewOnes) {
+    struct Case {
+        const char* how;
+        // Leaves the event with no listeners; `gone` is the one it may have had.
+        std::function<void(Event<int>&, std::function<void(int)> gone)> empty;
+    };
+    const std::vector<Case> cases{
+        {"never had one", [](Event<int>&, std::function<void(int)>) {}},
+        {"its last one removed by id", [](Event<int>& e, std::function<void(int)> gone) { e.Remove(e.Add(gone)); }},
+        {"its last one removed by identity",
+         [](Event<int>& e, std::function<void(int)>) {
+             e.Add(FreeListener);
+             e.Remove(FreeListener);
+         }},
+        {"its subscription ended", [](Event<int>& e, std::function<void(int)> gone) { (void)e.Subscribe(gone); }},
+        {"cleared",
+         [](Event<int>& e, std::function<void(int)> gone) {
+             e.Add(gone);
+             e.Add(FreeListener);
+             e.Clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Event<int> e;
+        calls.clear();
+        c.empty(e, [this](int v) { calls.push_back("gone" + std::to_string(v)); });
+        e.Raise(1);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(e.Empty());
+        e.Add([this](int v) { calls.push_back("new" + std::to_string(v)); });
+        e.Raise(2);
+        EXPECT_EQ(calls, std::vector<std::string>{"new2"});
+    }
+}
+
+TEST_F(Events, AListenerThatLeavesDuringARaiseFinishesItsCallAndTheOthersStillRun) {
+    struct Case {
+        const char* how;
+        bool bySubscription;
+    };
+    for (const Case& c : {Case{"by id", false}, Case{"by ending its subscription", true}}) {
+        SCOPED_TRACE(c.how);
+        Event<int> e;
+        calls.clear();
+        ListenerId self = 0;
+        Subscription subscription;
+        // Long enough to live on the heap: reading it after leaving shows whether the
+        // running listener was destroyed under its own call.
+        const std::string label(64, 'x');
+        auto leaver = [&, label](int v) {
+            if (c.bySubscription) subscription.Reset();
+            else e.Remove(self);
+            calls.push_back(label.substr(0, 5) + std::to_string(v));
+        };
+        e.Add([this](int v) { calls.push_back("before" + std::to_string(v)); });
+        if (c.bySubscription) subscription = e.Subscribe(leaver);
+        else self = e.Add(leaver);
+        e.Add([this](int v) { calls.push_back("after" + std::to_string(v)); });
+
+        e.Raise(1);
+        EXPECT_EQ(calls, (std::vector<std::string>{"before1", "xxxxx1", "after1"}));
+        calls.clear();
+        e.Raise(2);
+        EXPECT_EQ(calls, (std::vector<std::string>{"before2", "after2"}));
+        EXPECT_EQ(e.Count(), 2u);
+    }
 }
 
 TEST_F(Events, RemoveByIdentityTakesTheLastMatchingOne) {

@@ -83,10 +83,25 @@ TEST_F(EquipmentContent, IconsLeaveTheQualityBackgroundShowingAroundThem) {
     EXPECT_GT(Coverage(background->Pixels()), 0.9f);
 }
 
-TEST_F(EquipmentContent, QualityColoursAreFourDifferentOnes) {
-    std::set<std::uint32_t> colours;
-    for (EquipLevelType q : kEquipLevelTypes) colours.insert(EquipQualityColor(q).ToRgba8());
-    EXPECT_EQ(colours.size(), 4u);
+TEST_F(EquipmentContent, EachQualityBackgroundIsPaintedInThatQualitysOwnColour) {
+    // Below the gloss, the background's colour must be nearer its own quality's
+    // colour than any other's: a name paired with the wrong quality, or two
+    // qualities sharing a colour, fails here.
+    auto distance = [](const Color& a, const Color& b) {
+        return std::hypot(a.r - b.r, a.g - b.g, a.b - b.b);
+    };
+    for (EquipLevelType quality : kEquipLevelTypes) {
+        const std::string name = "Equips/EquipsBackground_" + std::string(EquipLevelTypeName(quality));
+        SCOPED_TRACE(name);
+        auto texture = Resources::Load<Texture>(name);
+        ASSERT_NE(texture, nullptr);
+        const Color shown = texture->Pixels().GetPixel(kEquipPictureSize / 2, kEquipPictureSize * 7 / 10);
+        const float own = distance(shown, EquipQualityColor(quality));
+        for (EquipLevelType other : kEquipLevelTypes) {
+            if (other == quality) continue;
+            EXPECT_LT(own, distance(shown, EquipQualityColor(other))) << "nearer " << EquipLevelTypeName(other);
+        }
+    }
 }
 
 TEST_F(EquipmentContent, BodiesStandOnTheGroundFacingForwardWithBothWheelPoints) {

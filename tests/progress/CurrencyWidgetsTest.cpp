@@ -125,7 +125,7 @@ TEST_F(CurrencyWidgets, ADestroyedWidgetLeavesTheCounterEvents) {
     PlayerData::AddOneLevel();
 }
 
-TEST_F(CurrencyWidgets, PlusOffersThreeRaceRewardsOnceAtATime) {
+TEST_F(CurrencyWidgets, EveryPressOfPlusOpensAnOfferOfThreeRaceRewards) {
     struct Case {
         const char* widget;
         const char* popup;
@@ -138,18 +138,29 @@ TEST_F(CurrencyWidgets, PlusOffersThreeRaceRewardsOnceAtATime) {
         {"UIElementDiamond", "UIAlertRewardDiamong", 2, "30"},
         {"UIElementDiamond", "UIAlertRewardDiamong", 7, "30"},
     };
+    // The amount written into each live offer, oldest first.
+    auto offers = [](const std::string& popup) {
+        std::vector<std::string> amounts;
+        for (const auto& o : Runtime::Current()->Objects()) {
+            if (o->Name() != popup || o->DestroyRequested()) continue;
+            GameObject* amount = Node(*o, "Panel/Amount");
+            amounts.push_back(amount ? amount->GetComponent<Text>()->text : "<no amount>");
+        }
+        return amounts;
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.widget) + " at level " + std::to_string(c.level));
         Store(c.level, 0, 0);
         GameObject* widget = Place(c.widget);
         TapNode(*widget, "PlusButton");
-        EXPECT_EQ(LiveObjectsNamed(c.popup), 1) << c.widget;
-        EXPECT_EQ(OfferAmount(c.popup), c.amount) << c.widget << " at level " << c.level;
-        // A second press while the offer is up opens nothing more.
+        EXPECT_EQ(offers(c.popup), std::vector<std::string>{c.amount});
+        // The first offer covers the button, so the second press comes straight to the widget.
         if (auto* gold = widget->GetComponent<game::UIElementGold>()) gold->AddRewardAdvertising();
         if (auto* diamond = widget->GetComponent<game::UIElementDiamond>()) diamond->AddRewardAdvertising();
         Frame();
-        EXPECT_EQ(LiveObjectsNamed(c.popup), 1) << c.widget;
-        Destroy(GameObject::Find(c.popup));
+        EXPECT_EQ(offers(c.popup), (std::vector<std::string>{c.amount, c.amount})) << "two presses show two offers";
+        for (const auto& o : Runtime::Current()->Objects())
+            if (o->Name() == c.popup) Destroy(o.get());
         Destroy(widget);
         Frame();
     }

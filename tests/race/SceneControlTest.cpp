@@ -134,9 +134,12 @@ TEST_F(Drum, FinishComesOnTheThirdSwapOfTheFinalStretchAndLaterChunksAreBare) {
     EXPECT_EQ(finish.LocalScale(), Vector3::One());
 }
 
-TEST_F(Drum, ANewTrackInTheFinalStretchRemovesTheFinishAndUsesThreeOtherChunks) {
+TEST_F(Drum, ANewTrackInTheFinalStretchRemovesTheFinishHidesTheHelpAndUsesThreeOtherChunks) {
+    GameObject* help = GameObject::Create("Help");
+    track->Help = help;
     Ride(20, -0.5f);
     (void)Swaps(9);
+    help->SetActive(true); // shown again by the scene during the race
     ASSERT_TRUE(track->finishObject);
     GameObject* finish = track->finishObject.Get();
     const std::set<GameObject*> before{track->currentLand.Get(), track->nextLand.Get(), track->nextNextLand.Get()};
@@ -153,13 +156,8 @@ TEST_F(Drum, ANewTrackInTheFinalStretchRemovesTheFinishAndUsesThreeOtherChunks) 
     EXPECT_FALSE(oldFront->ActiveSelf());
     EXPECT_EQ(Props(oldFront), 0u) << "a chunk switched off takes its props along";
     EXPECT_EQ(Angle(track->currentLand), 0);
-}
-
-TEST_F(Drum, HelpIsHiddenWheneverATrackIsLaid) {
-    GameObject* help = GameObject::Create("Help");
-    track->Help = help;
-    GameCentral::Restart();
-    EXPECT_FALSE(help->ActiveSelf());
+    EXPECT_FALSE(help->ActiveSelf()) << "hidden on every new track, not only the first";
+    EXPECT_FALSE(help->DestroyRequested()) << "hidden, not removed";
 }
 
 TEST_F(Drum, TrailingChunkSitsOneChunkBehindItsFocusAndGoesWithIt) {

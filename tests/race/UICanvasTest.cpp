@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "engine/core/Time.h"
@@ -272,11 +273,23 @@ TEST_F(RaceHudText, DiagnosticLinesAppendAndTheTextIsEmptiedOncePastTheLimit) {
     EXPECT_EQ(TextOf(hud->TextAlert), "\nnext");
 }
 
-TEST_F(RaceHudText, TheBackControlLoadsTheMenu) {
+TEST_F(RaceHudText, TheBackControlLoadsTheMenuWithoutTheClickOfTheInfoControls) {
     int loaded = -1;
     rt.RegisterScene(0, "Menu", [&] { loaded = 0; });
-    Tap("UIPlayerData/BackButton");
-    Frames(1);
+    const struct {
+        const char* control;
+        std::function<void()> press;
+        size_t clicks;
+    } presses[] = {
+        {"an info control", [&] { hud->VisibleAlertUI("UIAlertTapToDrive"); }, 1},
+        {"the back control", [&] { Tap("UIPlayerData/BackButton"); }, 0},
+    };
+    for (const auto& p : presses) {
+        const size_t before = Plays("button");
+        p.press();
+        Frames(1);
+        EXPECT_EQ(Plays("button") - before, p.clicks) << p.control;
+    }
     EXPECT_EQ(loaded, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -153,6 +154,52 @@ TEST_F(HumanEngine, TheFourthWeakBoostInARowRunsAtFullPowerWithItsAlertAndSound)
     engine->StopRun();
     Frames(1);
     EXPECT_EQ(alerts(), 0) << "the wind-down drops the boost and its alert";
+}
+
+TEST_F(HumanEngine, AWeakBoostStreakCutShortGoesOnUntilABoostRunsItsCourse) {
+    struct Cut {
+        const char* what;
+        std::function<void(EnginePower&)> cut;
+    };
+    const std::vector<Cut> cuts{
+        {"the finish, then the next race",
+         [this](EnginePower& e) {
+             e.StopRun();
+             Run(2.5f);
+             ASSERT_FALSE(e.isRunning);
+             e.Preparation();
+             e.StartRun(20);
+         }},
+        {"a restart mid-race",
+         [](EnginePower& e) {
+             e.Preparation();
+             e.StartRun(20);
+         }},
+        {"an invincibility", [](EnginePower& e) { e.Invincible(true, 0); }},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        engine->Preparation();
+        engine->SpeedUpCount = 0;
+        engine->StartRun(20);
+        Frames(40);
+        engine->AddSpeedUp(6);
+        Frames(5);
+        engine->AddSpeedUp(6);
+        Frames(5);
+        c.cut(*engine);
+        Frames(40);
+        EXPECT_EQ(engine->SpeedUpCount, 2) << "no boost ran its course";
+        engine->AddSpeedUp(6);
+        Frames(5);
+        const size_t sounds = Plays("speedup");
+        engine->AddSpeedUp(6); // the fourth of the streak
+        EXPECT_EQ(engine->SpeedUpCount, 0);
+        EXPECT_EQ(Plays("speedup"), sounds + 1) << "runs at full power";
+        while (engine->IsSequenceRunning("IAddSpeedUp")) Frames(1);
+        engine->AddSpeedUp(6);
+        EXPECT_EQ(engine->SpeedUpCount, 1) << "a new streak after a boost that ran its course";
+    }
 }
 
 TEST_F(HumanEngine, APenaltyRestartsFromZeroFallsThenRecovers) {

@@ -179,14 +179,16 @@ TEST_F(SettingScreen, ABadContactSettingCopiesNothingAndSaysSoWithoutTheValue) {
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(SettingScreen, TheLinksOpenTheTermsAndPrivacyPages) {
+TEST_F(SettingScreen, TheLinksOpenTheTermsAndPrivacyPagesWithoutAClick) {
     const struct {
         const char* link;
         const char* shown;
     } cases[] = {{"TermsLink", "Terms"}, {"PrivacyLink", "Privacy"}};
     Open();
     for (const auto& c : cases) {
+        const size_t clicks = Plays("button");
         TapNode(*screen, std::string("SettingPanel/") + c.link);
+        EXPECT_EQ(Plays("button"), clicks) << c.link << ": a link opens its page without a click";
         auto pages = FindObjectsOfType<game::DialogServerPrivacy>();
         ASSERT_EQ(pages.size(), 1u) << c.link;
         GameObject& dialog = pages[0]->GetGameObject();
