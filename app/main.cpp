@@ -42,7 +42,11 @@ namespace {
 // The signal that asked us to stop, 0 while none has: the loop ends, the game
 // shuts down as on quit, and the exit status is the conventional 128 + signal.
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int signal) { g_stop = signal; }
+void OnSignal(int signal) {
+    g_stop = signal;
+    // A second one while shutting down is not asked twice: it ends the process at once.
+    std::signal(signal, SIG_DFL);
+}
 
 // Exit statuses besides 0 (done), 2 (bad command line) and 128 + N (signal N).
 constexpr int kExitDataFolderInUse = 4;
