@@ -1,25 +1,99 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool ParseLong(const char* text, long& out) {
+// Largest --frames: about a year of frames at 60 per second, far past any run
+// anyone waits for, and the frame counter never comes near overflowing.
+constexpr long kMaxFrames = 2'000'000'000;
+constexpr long kMaxRaces = 1'000'000;
+constexpr int kMaxSide = 16384; // pixels; beyond any screen and any GL texture limit
+constexpr long kMaxScene = 1000;
+
+bool Refuse(const char* flag, const char* value, const char* why) {
+    if (!value) std::fprintf(stderr, "motodrum: %s needs a value\n", flag);
+    else if (!*value) std::fprintf(stderr, "motodrum: %s needs a value, not an empty one\n", flag);
+    else std::fprintf(stderr, "motodrum: bad %s \"%s\": %s\n", flag, value, why);
+    return false;
+}
+
+// A whole decimal integer in [lo, hi]: no sign games, no spaces, no trailing text.
+bool ParseInteger(const char* flag, const char* text, long lo, long hi, long& out) {
+    if (!text || !*text) return Refuse(flag, text, "");
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '-')
+        return Refuse(flag, text, "not a whole number");
+    errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end || end == text) return false;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end) return Refuse(flag, text, "not a whole number");
+    if (errno == ERANGE || v < lo || v > hi) {
+        char why[96];
+        std::snprintf(why, sizeof why, "must lie between %ld and %ld", lo, hi);
+        return Refuse(flag, text, why);
+    }
+    out = static_cast<long>(v);
+    return true;
+}
+
+// WxH, both sides whole numbers in [64, kMaxSide], nothing before, between or after.
+bool ParseSize(const char* text, int& w, int& h) {
+    if (!text || !*text) return Refuse("--size", text, "");
+    const char* x = std::strpbrk(text, "xX");
+    if (!x) return Refuse("--size", text, "expected WxH, e.g. 1080x1920");
+    const std::string width(text, x), height(x + 1);
+    long a = 0, b = 0;
+    for (const std::string* side : {&width, &height})
+        if (side->empty() || side->find_first_not_of("0123456789") != std::string::npos)
+            return Refuse("--size", text, "expected WxH, e.g. 1080x1920");
+    char why[64];
+    std::snprintf(why, sizeof why, "each side must lie between 64 and %d pixels", kMaxSide);
+    if (width.size() > 6 || height.size() > 6) return Refuse("--size", text, why);
+    a = std::strtol(width.c_str(), nullptr, 10);
+    b = std::strtol(height.c_str(), nullptr, 10);
+    if (a < 64 || b < 64 || a > kMaxSide || b > kMaxSide) return Refuse("--size", text, why);
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// Seconds per frame: positive, a normal number even once narrowed to the float a
+// frame advances by (1e-300 would become 0 and the game would never move), and at
+// most a second, past which the physics steps stop meaning anything.
+bool ParseFixedDt(const char* text, double& out) {
+    if (!text || !*text) return Refuse("--fixed-dt", text, "");
+    if (std::isspace(static_cast<unsigned char>(text[0]))) return Refuse("--fixed-dt", text, "not a number");
+    errno = 0;
+    char* end = nullptr;
+    const double dt = std::strtod(text, &end);
+    if (end == text || *end) return Refuse("--fixed-dt", text, "not a number");
+    const float single = static_cast<float>(dt);
+    if (!std::isfinite(dt) || !(dt > 0) || !(dt <= 1) || std::fpclassify(single) != FP_NORMAL || single <= 0)
+        return Refuse("--fixed-dt", text, "must be a number of seconds above 0 and at most 1");
+    out = dt;
+    return true;
+}
+
+bool ParseSeed(const char* text, std::uint64_t& out) {
+    if (!text || !*text) return Refuse("--seed", text, "");
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return Refuse("--seed", text, "not a whole number of 0 or more");
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (*end) return Refuse("--seed", text, "not a whole number of 0 or more");
+    if (errno == ERANGE) return Refuse("--seed", text, "must be below 2^64");
     out = v;
     return true;
 }
 
-bool ParseSize(const char* text, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64) return false;
-    w = a;
-    h = b;
+bool ParseText(const char* flag, const char* text, std::string& out) {
+    if (!text || !*text) return Refuse(flag, text, "");
+    out = text;
     return true;
 }
 
@@ -42,6 +116,9 @@ const char* HelpText() {
            "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
            "  --bench             log frame-time figures (mean, p95, max) every 5 s\n"
            "  --help              this text\n"
+           "Exit status: 0 done; 2 options not understood; 3 the autopilot made no progress\n"
+           "  for 60 s of game time; 4 another game is using the data folder; 128+N stopped by\n"
+           "  signal N (SIGTERM: 143), after saving as on quit.\n"
            "Controls (desktop, beside touch; the left mouse button acts as one finger):\n"
            "  Space or Up (hold)  throttle\n"
            "  Left / Right        steer\n"
@@ -55,13 +132,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "motodrum: %s needs a value\n", flag);
-                return nullptr;
-            }
-            return argv[++i];
-        };
+        // The next argument, or null (refused by the flag's parser) when there is none.
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
@@ -74,44 +146,28 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
         } else if (arg == "--autoplay-shop") {
             cl.autoplayShop = true;
         } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v || !ParseLong(v, n) || n < 0) return std::fprintf(stderr, "motodrum: bad --frames\n"), std::nullopt;
+            if (!ParseInteger("--frames", value(), 0, kMaxFrames, n)) return std::nullopt;
             cl.frames = n;
         } else if (arg == "--fixed-dt") {
-            const char* v = value("--fixed-dt");
-            char* end = nullptr;
-            double dt = v ? std::strtod(v, &end) : 0;
-            if (!v || *end || !(dt > 0 && dt <= 1)) return std::fprintf(stderr, "motodrum: bad --fixed-dt\n"), std::nullopt;
-            cl.fixedDt = dt;
+            if (!ParseFixedDt(value(), cl.fixedDt)) return std::nullopt;
         } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            char* end = nullptr;
-            unsigned long long s = v ? std::strtoull(v, &end, 10) : 0;
-            if (!v || *end || end == v) return std::fprintf(stderr, "motodrum: bad --seed\n"), std::nullopt;
-            cl.seed = s;
+            std::uint64_t seed = 0;
+            if (!ParseSeed(value(), seed)) return std::nullopt;
+            cl.seed = seed;
         } else if (arg == "--races") {
-            const char* v = value("--races");
-            if (!v || !ParseLong(v, n) || n < 1) return std::fprintf(stderr, "motodrum: bad --races\n"), std::nullopt;
+            if (!ParseInteger("--races", value(), 1, kMaxRaces, n)) return std::nullopt;
             cl.races = static_cast<int>(n);
         } else if (arg == "--scene") {
-            const char* v = value("--scene");
-            if (!v || !ParseLong(v, n) || n < 0) return std::fprintf(stderr, "motodrum: bad --scene\n"), std::nullopt;
+            if (!ParseInteger("--scene", value(), 0, kMaxScene, n)) return std::nullopt;
             cl.scene = static_cast<int>(n);
         } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v || !*v) return std::nullopt;
-            cl.dataDir = v;
+            if (!ParseText("--data-dir", value(), cl.dataDir)) return std::nullopt;
         } else if (arg == "--assets") {
-            const char* v = value("--assets");
-            if (!v || !*v) return std::nullopt;
-            cl.assetsDir = v;
+            if (!ParseText("--assets", value(), cl.assetsDir)) return std::nullopt;
         } else if (arg == "--size") {
-            const char* v = value("--size");
-            if (!v || !ParseSize(v, cl.width, cl.height)) return std::fprintf(stderr, "motodrum: bad --size (WxH)\n"), std::nullopt;
+            if (!ParseSize(value(), cl.width, cl.height)) return std::nullopt;
         } else if (arg == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v || !*v) return std::nullopt;
-            cl.screenshot = v;
+            if (!ParseText("--screenshot", value(), cl.screenshot)) return std::nullopt;
         } else {
             std::fprintf(stderr, "motodrum: unknown option %s (see --help)\n", arg.c_str());
             return std::nullopt;

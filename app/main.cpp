@@ -3,6 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -20,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopAppServices.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Prefs.h"
@@ -35,8 +39,17 @@
 #include "game/scenes/DesktopKeys.h"
 
 namespace {
+// The signal that asked us to stop, 0 while none has: the loop ends, the game
+// shuts down as on quit, and the exit status is the conventional 128 + signal.
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int signal) {
+    g_stop = signal;
+    // A second one while shutting down is not asked twice: it ends the process at once.
+    std::signal(signal, SIG_DFL);
+}
+
+// Exit statuses besides 0 (done), 2 (bad command line) and 128 + N (signal N).
+constexpr int kExitDataFolderInUse = 4;
 } // namespace
 
 namespace {
@@ -69,12 +82,30 @@ int main(int argc, char** argv) {
     engine::Settings::Load(engine::Resources::AssetRoot() / "settings");
     engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
     engine::App::SetScreenSize(cl->width, cl->height);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    // One game per data folder: two would each overwrite what the other saved.
+    std::unique_ptr<engine::DataFolderLock> folderLock;
+    std::string lockProblem;
+    const std::filesystem::path dataFolder = engine::App::PersistentDataPath();
+    switch (engine::DataFolderLock::Take(dataFolder, folderLock, lockProblem)) {
+    case engine::DataFolderLock::Outcome::Taken:
+        // No one else can be writing here now: what a killed write left behind goes.
+        engine::RemoveStaleTemporaries(dataFolder);
+        break;
+    case engine::DataFolderLock::Outcome::HeldElsewhere:
+        std::fprintf(stderr, "motodrum: the data folder %s is in use by %s; only one game may use it at a time\n",
+                     dataFolder.c_str(), lockProblem.c_str());
+        return kExitDataFolderInUse;
+    case engine::DataFolderLock::Outcome::Unavailable:
+        Log::Warning("App: the data folder cannot be locked (", lockProblem,
+                     "); running on, but a second game on it would overwrite this one's saves");
+        break;
+    }
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     std::shared_ptr<engine::Window> window;
     if (!cl->headless) {
@@ -149,11 +180,15 @@ int main(int argc, char** argv) {
     }
     if (cl->bench)
         if (const std::string report = stats.Flush(); !report.empty()) Log::Info(report);
-    Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
+    const int stopSignal = g_stop;
+    Log::Info("stopped after ", runtime.Clock().frameCount, " frames",
+              stopSignal ? " on signal " + std::to_string(stopSignal) : std::string());
     runtime.DestroyAll();
+    engine::Prefs::Save();
     // Its uploader stops before HTTP does; what it had not sent stays queued for the next run.
     engine::Analytics::Install(nullptr);
     engine::Http::Shutdown();
     engine::Haptics::Install(nullptr);
-    return 0;
+    if (stopSignal) return 128 + stopSignal;
+    return cl->autoplay ? game::Autopilot::ExitStatus() : 0;
 }

@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 
 constexpr int FormatVersion = 1;
+// The largest counter a stored queue may carry: every whole number up to 2^53 is
+// exact in a JSON reader that uses doubles, and a run adding one per event never
+// gets near it, so a counter past it was not written by us. Near 2^64 it would
+// wrap within a run and the next launch would find the queue out of order.
+constexpr std::uint64_t MaxStoredSeq = std::uint64_t{1} << 53;
 
 } // namespace
 
@@ -59,6 +64,7 @@ std::optional<std::string> AnalyticsQueue::Parse(const std::string& text) {
     if (events == json->end() || !events->is_array()) return "no event list";
 
     std::uint64_t next = nextSeq->get<std::uint64_t>();
+    if (next < 1 || next > MaxStoredSeq) return "sequence counter out of range";
     std::deque<AnalyticsEvent> loaded;
     for (const auto& entry : *events) {
         if (!entry.is_object()) return "an event is not an object";

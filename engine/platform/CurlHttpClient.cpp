@@ -51,6 +51,12 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const H
 
 std::shared_ptr<HttpRequest> CurlHttpClient::Post(const std::string& url, const std::string& body,
                                                   const std::string& contentType, const HttpOptions& options) {
+    if (!UploadUrlAllowed(url, options)) {
+        // What the game sends is its own; it never leaves the machine in the clear.
+        auto refused = std::make_shared<HttpRequest>(url);
+        refused->Finish(0, {}, UploadNeedsHttpsError);
+        return refused;
+    }
     return Enqueue(Task{std::make_shared<HttpRequest>(url), options, options.ResolvedTimeoutSeconds(), true, body,
                         contentType});
 }
@@ -100,7 +106,9 @@ void CurlHttpClient::Run(void* handle, const Task& task) {
 
     curl_easy_setopt(curl, CURLOPT_URL, task.request->Url().c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect may only lead to https; a test's loopback server may redirect in plain http.
+    const bool plainRedirects = task.options.plainHttpOnLoopback && IsLoopbackHttpUrl(task.request->Url());
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, plainRedirects ? "http,https" : "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, task.options.maxRedirects)));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

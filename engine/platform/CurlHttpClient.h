@@ -28,6 +28,7 @@ public:
 
     // The error a request gets when the client shuts down before it is answered.
     static constexpr const char* CancelledError = "cancelled: the HTTP client shut down";
+    static constexpr const char* UploadNeedsHttpsError = "refused: uploads go over https only";
 
 private:
     struct Task {

@@ -191,7 +191,12 @@ std::string DesktopAppServices::GeneratedDeviceId() {
     const std::filesystem::path file = m_dataPath / DeviceIdFileName;
     if (std::optional<std::string> stored = Files::ReadAll(file)) {
         std::string id = Trim(*stored);
-        if (IsDeviceId(id)) return id;
+        if (IsDeviceId(id)) {
+            // The id keys the progress cipher: a copy older runs left readable to all is made the owner's alone.
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace, error);
+            return id;
+        }
         Log::Warning("App: ", file.string(), " does not hold a device id; making a new one");
     }
 
@@ -202,7 +207,7 @@ std::string DesktopAppServices::GeneratedDeviceId() {
         for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(device());
     }
     std::string id = Hex(bytes, sizeof bytes);
-    if (!Files::WriteAtomic(file, id + "\n"))
+    if (!Files::WriteAtomic(file, id + "\n", 0600))
         Log::Error("App: cannot keep the device id; it will change on the next run");
     return id;
 }

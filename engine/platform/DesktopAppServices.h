@@ -44,7 +44,7 @@ public:
     // looks for an IPv4 default route on an interface that is up.
     Reachability InternetReachability() const override;
     // MD5 of the machine id and the game's identifier; without a machine id, a random
-    // id made once and kept in the data folder.
+    // id made once and kept in the data folder, readable by its owner alone (it keys the saves).
     std::string DeviceUniqueIdentifier() override;
 
     int ScreenWidth() const override;

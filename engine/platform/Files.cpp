@@ -74,7 +74,7 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
     return content;
 }
 
-bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view content) {
+bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view content, unsigned mode) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
 
@@ -97,8 +97,8 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view cont
         return false;
     };
 
-    // mkstemp makes the file private; saved data should read like any file the game writes.
-    if (::fchmod(fd.Get(), 0644) != 0) return fail("chmod");
+    // mkstemp makes the file private; saved data reads like any file the game writes unless asked otherwise.
+    if (::fchmod(fd.Get(), static_cast<mode_t>(mode & 07777)) != 0) return fail("chmod");
     if (!WriteFully(fd.Get(), content)) return fail("write");
     if (::fsync(fd.Get()) != 0) return fail("fsync");
     if (!fd.Close()) return fail("close");

@@ -16,8 +16,10 @@ public:
 
     // Writes to a temporary file beside the target, syncs it, renames it over the
     // target and syncs the folder. On failure the old file is intact, the temporary
-    // file is gone and the reason is logged.
-    [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+    // file is gone and the reason is logged. `mode` is the new file's permissions
+    // (0600 for anything that must stay the owner's alone).
+    [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& path, std::string_view content,
+                                          unsigned mode = 0644);
 };
 
 } // namespace engine

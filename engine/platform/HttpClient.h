@@ -18,10 +18,19 @@ struct HttpOptions {
     // PEM file of the certificates to trust; empty means the system's.
     std::filesystem::path caBundle;
     int maxRedirects = 5;
+    // Uploads and redirects go over https only; plain http is let through to the
+    // loopback address (a test's own server) unless this is off.
+    bool plainHttpOnLoopback = true;
 
     // The timeout these options ask for, with the default filled in.
     double ResolvedTimeoutSeconds() const;
 };
+
+// Whether `url` is plain http to this machine's loopback address (127.0.0.0/8,
+// [::1] or localhost), judged by its scheme and host alone.
+bool IsLoopbackHttpUrl(const std::string& url);
+// Whether `url` may carry an upload under `options`: https, or loopback http when allowed.
+bool UploadUrlAllowed(const std::string& url, const HttpOptions& options);
 
 class HttpClient {
 public:

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <openssl/rand.h>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Settings.h"
@@ -30,6 +33,34 @@ double PositiveSecondsSetting(const char* key, double fallback) {
     return value > 0.0 && std::isfinite(value) ? value : fallback;
 }
 
+bool IsInstallId(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The folder's install id, made on first use; without a folder to keep it in,
+// one for this run only.
+std::string InstallId(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / QueuedAnalytics::InstallIdFileName;
+    if (std::optional<std::string> stored = Files::ReadAll(file)) {
+        std::string id = stored->substr(0, stored->find_last_not_of("\n") + 1);
+        if (IsInstallId(id)) return id;
+        Log::Warning("Analytics: ", file.string(), " does not hold an install id; making a new one");
+    }
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        std::random_device device;
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(device());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char byte : bytes) {
+        id += digits[byte >> 4];
+        id += digits[byte & 0xf];
+    }
+    if (!Files::WriteAtomic(file, id + "\n", 0600)) Log::Warning("Analytics: cannot keep the install id; it will change on the next run");
+    return id;
+}
+
 } // namespace
 
 QueuedAnalyticsOptions QueuedAnalyticsOptions::FromSettings(const std::filesystem::path& folder) {
@@ -45,6 +76,8 @@ QueuedAnalyticsOptions QueuedAnalyticsOptions::FromSettings(const std::filesyste
 
 QueuedAnalytics::QueuedAnalytics(QueuedAnalyticsOptions options)
     : m_options(std::move(options)), m_queue(m_options.folder, m_options.capacity) {
+    if (!m_options.endpoint.empty() && !UploadUrlAllowed(m_options.endpoint, HttpOptions{}))
+        Log::Error("Analytics: the upload address is not https; events stay on this device");
     if (m_options.uploadInBackground && !m_options.endpoint.empty()) m_uploader = std::thread([this] { UploadLoop(); });
 }
 
@@ -59,14 +92,14 @@ QueuedAnalytics::~QueuedAnalytics() {
 
 void QueuedAnalytics::Start(const std::string& appKey, const std::string& channel) {
     // App facts are read here, on the caller's thread, not on the uploader's.
-    std::string deviceId = App::DeviceUniqueIdentifier();
+    std::string installId = InstallId(m_options.folder);
     std::string version = App::Version();
     {
         std::lock_guard lock(m_mutex);
         m_started = true;
         m_appKey = appKey;
         m_channel = channel;
-        m_deviceId = std::move(deviceId);
+        m_installId = std::move(installId);
         m_appVersion = std::move(version);
     }
     if (m_logEnabled) {
@@ -166,7 +199,7 @@ std::string QueuedAnalytics::BatchBody(const std::vector<AnalyticsEvent>& batch)
     }
     return DumpJson(nlohmann::json{{"appKey", m_appKey},
                                    {"channel", m_channel},
-                                   {"deviceId", m_deviceId},
+                                   {"installId", m_installId},
                                    {"appVersion", m_appVersion},
                                    {"events", std::move(events)}});
 }

@@ -23,7 +23,7 @@ namespace engine {
 
 struct QueuedAnalyticsOptions {
     std::filesystem::path folder;
-    // Where batches are posted; empty means no upload at all.
+    // Where batches are posted (https, or http to the loopback address); empty means no upload at all.
     std::string endpoint;
     size_t capacity = 1000;
     size_t batchSize = 50;
@@ -40,13 +40,18 @@ struct QueuedAnalyticsOptions {
 
 class QueuedAnalytics final : public AnalyticsService {
 public:
+    // The file in the queue's folder that keeps the install id batches carry.
+    static constexpr const char* InstallIdFileName = "analytics-install-id";
+
     explicit QueuedAnalytics(QueuedAnalyticsOptions options);
     // Stops the uploader without waiting for a transfer in flight; its batch stays queued.
     ~QueuedAnalytics() override;
     QueuedAnalytics(const QueuedAnalytics&) = delete;
     QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
 
-    // Also takes the device id and app version that go with every batch.
+    // Also takes the install id and app version that go with every batch. The
+    // install id is random, made once per data folder and used for nothing else:
+    // the device id keys the saved progress and never leaves the machine.
     void Start(const std::string& appKey, const std::string& channel) override;
     void SetLogEnabled(bool enabled) override;
     void Event(const std::string& id, const std::optional<std::string>& label) override;
@@ -80,7 +85,7 @@ private:
     bool m_started = false;
     std::string m_appKey;
     std::string m_channel;
-    std::string m_deviceId;
+    std::string m_installId;
     std::string m_appVersion;
     std::atomic<bool> m_logEnabled{false};
     int m_failures = 0;

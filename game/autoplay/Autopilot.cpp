@@ -84,9 +84,15 @@ bool Encloses(const GameObject& outer, const GameObject& inner) {
     return false;
 }
 
+int g_exitStatus = 0;
+
 } // namespace
 
+int Autopilot::ExitStatus() { return g_exitStatus; }
+
 void Autopilot::Awake() {
+    g_exitStatus = 0;
+    m_progressAt = Time::Now();
     m_stateChange = GameCentral::ActionGameStateChange.Subscribe(this, &Autopilot::OnStateChange);
     m_buffTaken = Buffer::ActionBuffTaken.Subscribe(this, &Autopilot::OnBuffTaken);
 }
@@ -106,6 +112,7 @@ void Autopilot::OnBuffTaken(Player* rider, BuffType type) {
 
 void Autopilot::OnStateChange(GameState state) {
     m_phaseSince = Time::Now();
+    NoteProgress(); // a new phase; the finish is one too
     if (state == GameState::Playing) {
         m_current = RaceRecord{};
         m_racing = true;
@@ -142,6 +149,8 @@ void Autopilot::OnStateChange(GameState state) {
 void Autopilot::Update() {
     Runtime* runtime = Runtime::Current();
     if (!runtime || races == -2) return;
+    Watch();
+    if (races == -2) return;
     if (runtime->ActiveSceneIndex() != kRaceSceneIndex) {
         InMenu();
         return;
@@ -355,7 +364,62 @@ void Autopilot::Tap(Vector2 screenPosition) {
     m_warned = false;
 }
 
+void Autopilot::NoteProgress() { m_progressAt = Time::Now(); }
+
+void Autopilot::Watch() {
+    Runtime* runtime = Runtime::Current();
+    const int scene = runtime ? runtime->ActiveSceneIndex() : -1;
+    const GameObject* dialog = DesktopKeys::TopmostDialog();
+    const int gold = PlayerData::GoldCount();
+    if (scene != m_seenScene || dialog != m_seenDialog || m_shopStep != m_seenShopStep || gold != m_seenGold) {
+        m_seenScene = scene;
+        m_seenDialog = dialog;
+        m_seenShopStep = m_shopStep;
+        m_seenGold = gold;
+        NoteProgress();
+    }
+    // A long race is no stuck one while the rider gets further down the road.
+    if (scene == kRaceSceneIndex && GameCentral::CurrentGameState() == GameState::Playing) {
+        if (GamePlayer* human = GameCentral::m_GamePlayer()) {
+            const float z = human->Node()->GetTransform().Position().z;
+            if (std::fabs(z - m_seenZ) >= RideProgress) {
+                m_seenZ = z;
+                NoteProgress();
+            }
+        }
+    }
+    if (Time::Now() - m_progressAt < StuckLimit) return;
+    Lift();
+    Log::Error("Autopilot: stuck on ", ScreenName(), " for ", StuckLimit, " s of game time",
+               m_awaited.empty() ? std::string() : " (waiting for \"" + m_awaited + "\")", " after ",
+               m_records.size(), m_records.size() == 1 ? " race" : " races", "; ending the run");
+    g_exitStatus = StuckExitStatus;
+    App::Quit();
+    races = -2;
+}
+
+std::string Autopilot::ScreenName() const {
+    std::string name;
+    Runtime* runtime = Runtime::Current();
+    const int scene = runtime ? runtime->ActiveSceneIndex() : -1;
+    if (scene == kRaceSceneIndex) {
+        switch (GameCentral::CurrentGameState()) {
+        case GameState::Preparation: name = "the race grid"; break;
+        case GameState::Playing: name = "the race"; break;
+        case GameState::GameOver:
+        case GameState::Finish: name = "the race results"; break;
+        }
+    } else if (scene == kMenuSceneIndex) {
+        name = m_shopStep >= ShopStep::OpenScreen ? "the equipment screen" : "the menu";
+    } else {
+        name = "scene " + std::to_string(scene);
+    }
+    if (const GameObject* dialog = DesktopKeys::TopmostDialog()) name += " under the pop-up \"" + dialog->Name() + "\"";
+    return name;
+}
+
 void Autopilot::WarnIfStuck(const char* awaited) {
+    m_awaited = awaited;
     if (m_waitingSince < 0) m_waitingSince = Time::Now();
     if (m_warned || Time::Now() - m_waitingSince < StuckWarning) return;
     m_warned = true;

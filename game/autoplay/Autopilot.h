@@ -12,6 +12,12 @@
 // upgrade button while it is interactable and gold goes down, closes both and
 // races again. A screen or node that is not there is logged once and turns the
 // shop off for the run; the racing goes on.
+//
+// A watchdog ends a run that stops getting anywhere (a screen whose button never
+// comes, a damaged template): with no progress for StuckLimit seconds of game
+// time it names the screen it was stuck on, sets a failing exit status and asks
+// the app to quit. Progress is a new race phase, a finished race, a new scene or
+// screen, a shop step, gold spent, or the rider getting further down the road.
 #pragma once
 
 #include <functional>
@@ -43,6 +49,12 @@ public:
     static constexpr float StuckWarning = 20;   // seconds without the awaited button before saying so
     static constexpr float ShopWait = 5;        // seconds a shop screen may take to open or close
     static constexpr int MaxUpgradesPerVisit = 100;
+    static constexpr float StuckLimit = 60;     // seconds without progress before the run is given up
+    static constexpr float RideProgress = 1;    // metres down the road that count as progress in a race
+    static constexpr int StuckExitStatus = 3;   // the process's exit status once the watchdog ends a run
+
+    // StuckExitStatus once a watchdog has ended the run, else 0. Cleared when an autopilot wakes.
+    static int ExitStatus();
 
     int races = -1;    // races to play; -1 plays on
     bool shop = false; // between races, upgrade the body on the equipment screen
@@ -81,6 +93,10 @@ private:
     void SkipShop(const char* missing);
     void NextShopStep(ShopStep step);
     bool TapNode(engine::GameObject& node);
+    // Notes progress since the last frame; ends the run when there was none for too long.
+    void Watch();
+    void NoteProgress();
+    std::string ScreenName() const;
 
     engine::Subscription m_stateChange;
     engine::Subscription m_buffTaken;
@@ -102,6 +118,14 @@ private:
     int m_idleUpgradeTaps = 0;
     int m_upgradeTaps = 0;
     bool m_shopOff = false; // a missing screen or node: no more visits this run
+    // The watchdog's marks: what the last look saw, and when anything last moved.
+    double m_progressAt = 0;
+    int m_seenScene = -1;
+    const engine::GameObject* m_seenDialog = nullptr;
+    ShopStep m_seenShopStep = ShopStep::None;
+    int m_seenGold = -1;
+    float m_seenZ = 0;
+    std::string m_awaited; // the last button waited for, for the watchdog's line
 };
 
 // Adds the autopilot once the first scene has loaded; it takes the game to the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -11,8 +12,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 #include "game/audio/SoundEmitter.h"
+#include "game/equipment/EquipData.h"
 #include "game/equipment/EquipFixedProperty.h"
 #include "game/equipment/ReadWriteUserData.h"
 
@@ -22,6 +26,62 @@ std::vector<std::shared_ptr<Equip>> ReadWriteEquipsData::Equips;
 std::string ReadWriteEquipsData::FilePath;
 
 namespace {
+
+// Look-ups that failed and said so since the inventory last changed.
+std::set<int> g_reportedMissingIDs;
+
+// Why the inventory text is damaged beyond use, or nothing when it is not.
+std::optional<std::string> InventoryDamage(const std::string& text, const std::string& path,
+                                           std::optional<nlohmann::ordered_json>& tree) {
+    if (text.empty()) return "empty";
+    tree = engine::ParseOrderedJson(text, path);
+    if (!tree) return "not JSON";
+    const auto array = tree->is_object() ? tree->find("gameData") : tree->end();
+    if (array == tree->end() || !array->is_array()) return "no \"gameData\" array";
+    return std::nullopt;
+}
+
+// Keeps `text` as path.damaged.N, the first free N; an identical copy already
+// kept is reused. Once all numbers are taken, the newest goes over the last one.
+std::optional<std::string> KeepDamagedCopy(const std::string& path, const std::string& text) {
+    std::string chosen;
+    for (int n = 1; n <= ReadWriteEquipsData::kMaxDamagedCopies; ++n) {
+        const std::string copy = path + ReadWriteEquipsData::kDamagedSuffix + std::to_string(n);
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(copy, ec).type();
+        if (type == std::filesystem::file_type::not_found) {
+            chosen = copy;
+            break;
+        }
+        if (type == std::filesystem::file_type::regular && engine::Files::ReadAll(copy) == text) return copy;
+        if (n == ReadWriteEquipsData::kMaxDamagedCopies && type == std::filesystem::file_type::regular) chosen = copy;
+    }
+    if (chosen.empty() || !engine::Files::WriteAtomic(chosen, text)) return std::nullopt;
+    return chosen;
+}
+
+// The damaged file kept aside and the default inventory written over it, with
+// its items equipped. False (the file left as it is) when no copy could be kept.
+bool RecoverDamagedInventory(const std::string& path, const std::string& text, const std::string& damage) {
+    const std::optional<std::string> copy = KeepDamagedCopy(path, text);
+    if (!copy) {
+        engine::Log::Error("ReadWriteEquipsData: the inventory ", path, " is damaged (", damage,
+                           ") and no copy of it could be kept; it is left as it is and the inventory is empty");
+        return false;
+    }
+    if (!ReadWriteUserData<Equip>::CreatDefaultData(ReadWriteEquipsData::kDefaultDataName, path)) {
+        engine::Log::Error("ReadWriteEquipsData: the inventory ", path, " is damaged (", damage, "); kept as ", *copy,
+                           ", but the default inventory could not be written");
+        return false;
+    }
+    // The ids the slots held belonged to the lost inventory.
+    for (const char* key : {EquipData::kBackWheelKey, EquipData::kBodyKey, EquipData::kFrontWheelKey})
+        engine::Prefs::DeleteKey(key);
+    engine::Prefs::Save();
+    engine::Log::Error("ReadWriteEquipsData: the inventory ", path, " was damaged (", damage, "); kept it as ", *copy,
+                       " and started again from the default inventory");
+    return true;
+}
 
 using Store = ReadWriteUserData<Equip>;
 constexpr int kIntMin = std::numeric_limits<int>::min();
@@ -99,11 +159,24 @@ void ReadWriteEquipsData::UpdateEquipsData(const std::string& path) {
         return;
     }
     std::error_code ec;
+    g_reportedMissingIDs.clear();
     // Only a file that is really not there is made afresh; a folder we cannot look
     // into must not get its inventory overwritten with the defaults.
     if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
         Store::CreatDefaultData(kDefaultDataName, path);
-    std::vector<Equip> loaded = Store::GetGameData(path);
+    std::vector<Equip> loaded;
+    std::optional<std::string> text = engine::Files::ReadAll(path);
+    std::optional<nlohmann::ordered_json> tree;
+    std::optional<std::string> damage = text ? InventoryDamage(*text, path, tree) : std::nullopt;
+    if (damage && RecoverDamagedInventory(path, *text, *damage)) {
+        text = engine::Files::ReadAll(path);
+        damage = text ? InventoryDamage(*text, path, tree) : std::nullopt;
+    }
+    if (!text) {
+        loaded = Store::GetGameData(path); // says why it cannot be read
+    } else if (tree && !damage) {
+        loaded = Store::GameDataOf(*tree, path);
+    }
     std::vector<std::shared_ptr<Equip>> fresh;
     fresh.reserve(loaded.size());
     for (Equip& e : loaded) fresh.push_back(std::make_shared<Equip>(std::move(e)));
@@ -120,6 +193,7 @@ std::shared_ptr<Equip> ReadWriteEquipsData::GetEquipDataByID(int ID) {
     for (const auto& e : Equips)
         if (e->ID == ID && matches++ == 0) found = e;
     if (matches == 1) return found;
+    if (!g_reportedMissingIDs.insert(ID).second) return nullptr;
     engine::Log::Warning("Elements of Equips dont find ID:", ID, "\n",
                          matches == 0 ? "Sequence contains no matching element"
                                       : "Sequence contains more than one matching element");

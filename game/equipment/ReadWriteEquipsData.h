@@ -2,6 +2,12 @@
 // folder, made from the text resource "EquipDefaultData" when missing, and its
 // mirror `Equips`, reloaded whole after every write. Deleted items stay in the
 // file as placeholders with negative ids, reused by later additions. Main thread only.
+//
+// A damaged file (empty, not JSON, no "gameData" array) is kept
+// byte for byte as "equipData.json.damaged.N" beside it (at most
+// kMaxDamagedCopies), and the inventory starts again from the default data with
+// the default items equipped, so the player always has a bike. A file that
+// cannot be read at all (a folder in its place, no permission) is left alone.
 #pragma once
 
 #include <memory>
@@ -26,6 +32,9 @@ public:
     static constexpr const char* kFileName = "/equipData.json";
     static constexpr const char* kDefaultDataName = "EquipDefaultData";
     static constexpr const char* kBoxCounterKey = "AdvertisingBoxClickCount";
+    static constexpr const char* kDamagedSuffix = ".damaged.";
+    // Past this many, the newest copy takes the last number; the oldest stay.
+    static constexpr int kMaxDamagedCopies = 5;
 
     // The start-up load: FilePath from the persistent data folder, then UpdateEquipsData.
     static void Initialize();
@@ -34,7 +43,8 @@ public:
     // Runs Initialize once the first scene has loaded.
     static void RegisterStartHook(engine::Runtime& runtime);
 
-    // The record with that ID; null (with a warning) when there is none or more than one.
+    // The record with that ID; null when there is none or more than one (a warning,
+    // once per ID until the inventory changes: callers look up every frame).
     static std::shared_ptr<Equip> GetEquipDataByID(int ID);
     // The same, as a detached copy.
     static std::shared_ptr<Equip> GetEquipDataCopyByID(int ID);

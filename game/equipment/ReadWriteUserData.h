@@ -41,14 +41,19 @@ public:
     // The "gameData" elements in file order; empty (logged) when the file cannot be
     // read or has no "gameData" array.
     static std::vector<T> GetGameData(const std::string& filePath) {
-        std::vector<T> out;
         std::optional<nlohmann::ordered_json> tree = UserDataFiles::LoadTree(filePath);
         if (!tree) {
             engine::Log::Error("Cannot load ", filePath, " data!");
-            return out;
+            return {};
         }
-        const auto array = tree->is_object() ? tree->find("gameData") : tree->end();
-        if (array == tree->end() || !array->is_array()) {
+        return GameDataOf(*tree, filePath);
+    }
+
+    // The same from a tree already parsed from `filePath`.
+    static std::vector<T> GameDataOf(const nlohmann::ordered_json& tree, const std::string& filePath) {
+        std::vector<T> out;
+        const auto array = tree.is_object() ? tree.find("gameData") : tree.end();
+        if (array == tree.end() || !array->is_array()) {
             engine::Log::Error("Cannot load ", filePath, " data! It has no \"gameData\" array.");
             return out;
         }

@@ -111,16 +111,21 @@ float GameCentral::GetPlayerSpeed() {
     return human ? human->GetCurrentSpeed() : 0.0f;
 }
 
-float GameCentral::GetPlayerUIEquipsSpeed() {
+GameCentral::EquipSpeeds GameCentral::EquippedSpeeds() {
     const auto back = EquipData::EquipBackWheel();
     const auto body = EquipData::EquipBody();
     const auto front = EquipData::EquipFrontWheel();
-    const float cruise = EquipFixedProperty::GetCruiseSpeed(back) + EquipFixedProperty::GetCruiseSpeed(body) +
-                         EquipFixedProperty::GetCruiseSpeed(front);
-    const float top = EquipFixedProperty::GetMaxSpeed(back) + EquipFixedProperty::GetMaxSpeed(body) +
-                      EquipFixedProperty::GetMaxSpeed(front);
+    return {EquipFixedProperty::GetCruiseSpeed(back) + EquipFixedProperty::GetCruiseSpeed(body) +
+                EquipFixedProperty::GetCruiseSpeed(front),
+            EquipFixedProperty::GetMaxSpeed(back) + EquipFixedProperty::GetMaxSpeed(body) +
+                EquipFixedProperty::GetMaxSpeed(front)};
+}
+
+float GameCentral::GetPlayerUIEquipsSpeed() { return GetPlayerUIEquipsSpeed(EquippedSpeeds()); }
+
+float GameCentral::GetPlayerUIEquipsSpeed(const EquipSpeeds& equipment) {
     // 20 is the riders' own cruising speed: at it the HUD shows the equipment's cruise speed.
-    return std::clamp(cruise / 20.0f * GetPlayerSpeed(), 0.0f, std::max(0.0f, cruise + top));
+    return std::clamp(equipment.cruise / 20.0f * GetPlayerSpeed(), 0.0f, std::max(0.0f, equipment.cruise + equipment.top));
 }
 
 engine::Transform* GameCentral::GetPlayerTransform() {

@@ -78,6 +78,14 @@ public:
     // Read-outs about the human rider; 0 (or null) while there is none.
     static float GetPlayerSpeed();
     static float GetPlayerUIEquipsSpeed();
+    // The equipped items' summed cruise and top speeds, looked up in the inventory.
+    struct EquipSpeeds {
+        float cruise = 0, top = 0;
+    };
+    static EquipSpeeds EquippedSpeeds();
+    // The shown speed for equipment summed before (the speedometer keeps its sums
+    // rather than look the items up every frame).
+    static float GetPlayerUIEquipsSpeed(const EquipSpeeds& equipment);
     static float GetPlayerDistance();
     static float GetPlayerProgress();
     static engine::Transform* GetPlayerTransform();

@@ -17,6 +17,7 @@
 #include "engine/ui/UiTypeRegistry.h"
 #include "game/ads/AdvertisingAndAnalytics.h"
 #include "game/audio/SoundEmitter.h"
+#include "game/equipment/UIEquips.h"
 #include "game/progress/PlayerData.h"
 #include "game/race/GameCentral.h"
 #include "game/screens/DialogAlert.h"
@@ -69,10 +70,14 @@ void UICanvas::ResetSeams() {
 
 void UICanvas::Awake() { GameCentral::Initialize(); }
 
-void UICanvas::Start() { m_stateSubscription = GameCentral::ActionGameStateChange.Subscribe(this, &UICanvas::ChangeGameState); }
+void UICanvas::Start() {
+    m_stateSubscription = GameCentral::ActionGameStateChange.Subscribe(this, &UICanvas::ChangeGameState);
+    m_equipsSubscription = UIEquips::ActionUpdateEquipsUI.Subscribe([this] { m_equipSpeeds.reset(); });
+}
 
 void UICanvas::OnDestroy() {
     m_stateSubscription.Reset();
+    m_equipsSubscription.Reset();
     GameCentral::Stop();
 }
 
@@ -95,7 +100,8 @@ void UICanvas::HandleKeys() {
 }
 
 void UICanvas::UpdateSpeed(float deltaTime) {
-    const int v = static_cast<int>(static_cast<double>(GameCentral::GetPlayerUIEquipsSpeed()) * 3.6);
+    if (!m_equipSpeeds) m_equipSpeeds = GameCentral::EquippedSpeeds();
+    const int v = static_cast<int>(static_cast<double>(GameCentral::GetPlayerUIEquipsSpeed(*m_equipSpeeds)) * 3.6);
     if (v == speedText) {
         speedKeepTime += deltaTime;
         if (speedKeepTime > kSpeedKeepTime) {
@@ -116,6 +122,7 @@ void UICanvas::ChangeGameState(GameState gameState) {
         // video button or show the cancel button on the grid.
         StopSequence("GameOver");
         m_resultsOpen = false;
+        m_equipSpeeds.reset(); // read afresh for the race to come
         SetShown(UIGameOver, false);
         SetShown(UIPlaying, false);
         SetShown(UIPreparation, true);

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "game/race/GameCentral.h"
 #include "game/race/GameState.h"
 
 namespace engine {
@@ -117,6 +119,10 @@ private:
     void HandleKeys();
 
     engine::Subscription m_stateSubscription;
+    engine::Subscription m_equipsSubscription;
+    // The equipment's speeds, read once a race and again when the equipment changes,
+    // not looked up every frame.
+    std::optional<GameCentral::EquipSpeeds> m_equipSpeeds;
     // The results have been credited and neither button has answered them yet.
     bool m_resultsOpen = false;
 };

@@ -265,36 +265,78 @@ TEST_F(Inventory, BoxesDrawEveryBodyAndWheelRepeatablyAndAddNothing) {
     EXPECT_EQ(ListIDs(), (std::vector<int>{0, 1, 2}));
 }
 
-TEST_F(Inventory, ADamagedFileIsLoggedLoadsEmptyAndIsNeverOverwritten) {
+// The player's file is evidence, not scrap: it is kept byte for byte beside the
+// inventory, and the game starts again from the default one so there is a bike to race.
+TEST_F(Inventory, ADamagedFileIsKeptAsACopyAndTheDefaultInventoryTakesOver) {
     struct Case {
         const char* what;
         std::string text;
-        const char* logged;
     } cases[] = {
-        {"empty file", "", "Cannot load "},
-        {"not JSON", "gameData: none", "Cannot parse "},
-        {"cut off", R"({"gameData":[{"ID":0,"m_EquipType":"Motorcyc)", "Cannot parse "},
-        {"broken UTF-8", "{\"gameData\":[{\"ID\":0,\"Name\":\"\xff\xfe\"}]}", "Cannot parse "},
-        {"an array at the top", "[]", "\"gameData\""},
-        {"no gameData key", R"({"items":[{"ID":0}]})", "\"gameData\""},
-        {"gameData not an array", R"({"gameData":{"ID":0}})", "\"gameData\""},
+        {"empty file", ""},
+        {"not JSON", "gameData: none"},
+        {"cut off", R"({"gameData":[{"ID":0,"m_EquipType":"Motorcyc)"},
+        {"broken UTF-8", "{\"gameData\":[{\"ID\":0,\"Name\":\"\xff\xfe\"}]}"},
+        {"an array at the top", "[]"},
+        {"no gameData key", R"({"items":[{"ID":0}]})"},
+        {"gameData not an array", R"({"gameData":{"ID":0}})"},
     };
+    const std::string defaults = engine::Resources::LoadText("EquipDefaultData").value_or("<no asset>");
+    const std::string copy = Path() + ReadWriteEquipsData::kDamagedSuffix + "1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(copy);
         WriteText(c.text);
+        EquipData::SetEquip(EquipData::kBodySlot, 57); // an item of the lost inventory
         LogCapture log;
         ReadWriteEquipsData::Initialize();
-        EXPECT_TRUE(ReadWriteEquipsData::Equips.empty());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " + Path() + " data!"));
-        EXPECT_EQ(EquipData::EquipBody(), nullptr);
 
-        // The player's file is evidence, not scrap: nothing may replace it.
-        EXPECT_EQ(ReadWriteEquipsData::AddeEquipDataWhithUpdat(Item(0)), -1);
-        ReadWriteEquipsData::SortEquips();
-        EXPECT_EQ(FileText(), c.text);
-        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"equipData.json"});
+        EXPECT_EQ(engine::Files::ReadAll(copy), c.text);
+        EXPECT_EQ(FileText(), defaults);
+        EXPECT_GE(ReadWriteEquipsData::Equips.size(), 3u);
+        const auto body = EquipData::EquipBody();
+        ASSERT_NE(body, nullptr) << "no bike to race";
+        EXPECT_EQ(body->GetEquipType(), EquipType::MotorcycleBody);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "was damaged"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, copy));
+
+        // The recovered file is a sound one: the next launch has nothing to say.
+        LogCapture next;
+        ReadWriteEquipsData::Initialize();
+        EXPECT_EQ(next.Count(LogLevel::Error), 0u);
+        EXPECT_EQ(FolderEntries(dir.Path()).size(), 2u) << "one copy, one inventory";
     }
+}
+
+TEST_F(Inventory, DamagedCopiesAreNumberedAndBoundedAndNotRepeated) {
+    const int bound = ReadWriteEquipsData::kMaxDamagedCopies;
+    auto copy = [&](int n) { return Path() + ReadWriteEquipsData::kDamagedSuffix + std::to_string(n); };
+    for (int i = 1; i <= bound + 2; ++i) {
+        WriteText("damage " + std::to_string(i));
+        ReadWriteEquipsData::Initialize();
+    }
+    // The oldest stay (the first damage is the one that held the player's items); the newest takes the last number.
+    for (int n = 1; n < bound; ++n) EXPECT_EQ(engine::Files::ReadAll(copy(n)), "damage " + std::to_string(n));
+    EXPECT_EQ(engine::Files::ReadAll(copy(bound)), "damage " + std::to_string(bound + 2));
+    EXPECT_FALSE(std::filesystem::exists(copy(bound + 1)));
+
+    // The same damage again is already kept.
+    WriteText("damage 2");
+    ReadWriteEquipsData::Initialize();
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), static_cast<size_t>(bound) + 1);
+}
+
+// The speedometer looks its items up every frame: a missing one is said once,
+// until the inventory changes, not three times a frame.
+TEST_F(Inventory, ARepeatedFailedLookUpIsLoggedOnce) {
+    ReadWriteEquipsData::Initialize();
+    EquipData::SetEquip(EquipData::kBodySlot, 57);
+    LogCapture log;
+    for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(EquipData::EquipBody(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    ReadWriteEquipsData::AddeEquipDataWhithUpdat(Item(0));
+    EXPECT_EQ(EquipData::EquipBody(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "a changed inventory may say it again";
 }
 
 TEST_F(Inventory, AnUnreadableFileIsAnExceptionAndCannotLoad) {

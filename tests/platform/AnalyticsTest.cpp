@@ -142,7 +142,7 @@ TEST_F(QueuedAnalyticsTest, BatchesLeaveTheQueueOnlyWhenTheServerAnswers2xx) {
     }
 }
 
-TEST_F(QueuedAnalyticsTest, BatchCarriesKeyChannelDeviceAndEventsAsJson) {
+TEST_F(QueuedAnalyticsTest, BatchCarriesKeyChannelInstallIdAndEventsAsJson) {
     QueuedAnalytics analytics(Options(server.Url()));
     analytics.Start(kAppKey, "huawei");
     analytics.Event("StoreRewardEquip", "True");
@@ -155,12 +155,51 @@ TEST_F(QueuedAnalyticsTest, BatchCarriesKeyChannelDeviceAndEventsAsJson) {
     ASSERT_TRUE(body);
     EXPECT_EQ((*body)["appKey"], kAppKey);
     EXPECT_EQ((*body)["channel"], "huawei");
-    EXPECT_EQ((*body)["deviceId"], App::DeviceUniqueIdentifier());
+    // A random id of the data folder's own, never the device id that keys the saves.
+    const std::string installId = body->value("installId", "");
+    EXPECT_EQ(installId.size(), 32u);
+    EXPECT_NE(installId, App::DeviceUniqueIdentifier());
+    EXPECT_EQ(received.body.find(App::DeviceUniqueIdentifier()), std::string::npos) << received.body;
+    EXPECT_FALSE(body->contains("deviceId"));
     EXPECT_EQ((*body)["appVersion"], App::Version());
     ASSERT_EQ((*body)["events"].size(), 1u);
     EXPECT_EQ((*body)["events"][0]["id"], "StoreRewardEquip");
     EXPECT_EQ((*body)["events"][0]["label"], "True");
     EXPECT_GT((*body)["events"][0]["time"].get<std::int64_t>(), 1'600'000'000'000);
+}
+
+TEST_F(QueuedAnalyticsTest, TheInstallIdIsKeptForTheOwnerAloneAndStaysTheSame) {
+    const auto file = dir / QueuedAnalytics::InstallIdFileName;
+    auto sentId = [&] {
+        QueuedAnalytics analytics(Options(server.Url()));
+        analytics.Start(kAppKey, "huawei");
+        analytics.Event("DaySign", "True");
+        EXPECT_TRUE(analytics.UploadPending());
+        auto body = ParseJson(server.ReceivedSoFar().back().body);
+        return body ? body->value("installId", "") : "";
+    };
+    const std::string first = sentId();
+    EXPECT_EQ(sentId(), first);
+    EXPECT_EQ(Files::ReadAll(file), first + "\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    WriteFile(file, "not an id\n");
+    LogCapture log;
+    const std::string remade = sentId();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "install id"));
+    EXPECT_EQ(remade.size(), 32u);
+    EXPECT_NE(remade, first);
+}
+
+TEST_F(QueuedAnalyticsTest, APlainHttpEndpointIsRefusedAndTheEventsStay) {
+    LogCapture log;
+    QueuedAnalytics analytics(Options("http://192.0.2.1:9/collect"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not https"));
+    analytics.Start(kAppKey, "huawei");
+    analytics.Event("DaySign", "True");
+    EXPECT_FALSE(analytics.UploadPending());
+    EXPECT_THAT(Ids(analytics.QueuedEvents()), ElementsAre("DaySign"));
 }
 
 TEST_F(QueuedAnalyticsTest, FailedUploadsAreKeptAndRetriedWithAGrowingWait) {
@@ -247,6 +286,10 @@ TEST_F(QueuedAnalyticsTest, DamagedQueueFileIsLoggedSetAsideAndStartedFresh) {
          R"({"format":1,"nextSeq":5,"events":[{"seq":2,"id":"a","time":5},{"seq":1,"id":"b","time":5}]})"},
         {"number past the counter", R"({"format":1,"nextSeq":2,"events":[{"seq":4,"id":"a","time":5}]})"},
         {"binary", "\x01\x02\xff\xfe"},
+        // A counter at the top of its range wraps on the next event, and the launch after reads the queue as out of order.
+        {"counter at its limit", R"({"format":1,"nextSeq":18446744073709551615,"events":[{"seq":1,"id":"a","time":5}]})"},
+        {"counter past exact JSON numbers", R"({"format":1,"nextSeq":9007199254740993,"events":[]})"},
+        {"counter of zero", R"({"format":1,"nextSeq":0,"events":[]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

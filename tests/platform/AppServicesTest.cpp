@@ -153,6 +153,14 @@ TEST_F(DesktopApp, WithoutMachineIdARandomIdIsKeptInTheDataFolder) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(DesktopAppServices(Options()).DeviceUniqueIdentifier(), first);
+    // It keys the saved progress: the owner's alone, also when an older run left it readable to all.
+    const auto file = root / "data" / DesktopAppServices::DeviceIdFileName;
+    const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, ownerOnly);
+    std::filesystem::permissions(file, std::filesystem::perms::others_read | std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(DesktopAppServices(Options()).DeviceUniqueIdentifier(), first);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, ownerOnly);
 
     DesktopAppOptions elsewhere = Options();
     elsewhere.dataDir = root / "other";

@@ -37,6 +37,10 @@ public:
         });
         m_server->Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         m_server->Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // A redirect spelled out in plain http, as a hostile server would send one.
+        m_server->Get("/to-plain", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://127.0.0.1:" + std::to_string(m_port) + "/hello");
+        });
         // Answers only once the test lets it (or after a long while), to hold a request open.
         m_server->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(m_mutex);
@@ -120,6 +124,59 @@ TEST_F(CurlHttp, AnswersKeepTheirStatusAndBody) {
             EXPECT_EQ(request->Error(), "");
         }
         EXPECT_EQ(request->IsSuccess(), c.success);
+    }
+}
+
+// Plain http is only let through to the loopback address a test's server uses;
+// with that off, this server stands for any other host.
+TEST_F(CurlHttp, RedirectsAndUploadsGoOverHttpsOnly) {
+    HttpOptions strict;
+    strict.plainHttpOnLoopback = false;
+    strict.timeoutSeconds = 3;
+
+    auto followed = Fetch(server.Url("/to-plain"));
+    EXPECT_TRUE(followed->IsSuccess()) << followed->Error();
+    EXPECT_EQ(followed->Body(), "hello");
+    auto refused = Fetch(server.Url("/to-plain"), strict);
+    EXPECT_FALSE(refused->IsSuccess());
+    EXPECT_NE(refused->Body(), "hello") << "the redirect to plain http was followed";
+
+    // Refused before any connection: 192.0.2.1 is a documentation address nobody answers on.
+    for (const std::string& url : {std::string("http://192.0.2.1:9/collect"), server.Url("/hello")}) {
+        SCOPED_TRACE(url);
+        auto upload = client.Post(url, "{}", "application/json", strict);
+        ASSERT_TRUE(WaitUntilDone(*upload));
+        EXPECT_EQ(upload->Error(), CurlHttpClient::UploadNeedsHttpsError);
+        EXPECT_EQ(upload->ResponseCode(), 0);
+    }
+}
+
+TEST(HttpUrls, OnlyPlainHttpToTheLoopbackAddressIsLoopback) {
+    const struct {
+        const char* url;
+        bool loopback;
+    } cases[] = {
+        {"http://127.0.0.1:8080/collect", true},
+        {"http://127.1.2.3/x", true},
+        {"HTTP://LOCALHOST:99", true},
+        {"http://[::1]:8080/", true},
+        {"http://127.0.0.1", true},
+        {"https://127.0.0.1/", false}, // https needs no exception
+        {"http://127.0.0.1.evil.example/", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"http://evil.example/?127.0.0.1", false},
+        {"http://localhost.evil.example/", false},
+        {"http://0x7f.0.0.1/", false},
+        {"http://127.0.0.256/", false},
+        {"http://[::1].evil/", false},
+        {"http://10.0.0.1/", false},
+        {"ftp://127.0.0.1/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(IsLoopbackHttpUrl(c.url), c.loopback);
+        EXPECT_EQ(UploadUrlAllowed(c.url, {}), c.loopback || std::string(c.url).rfind("https://", 0) == 0);
     }
 }
 
