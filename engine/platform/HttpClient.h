@@ -2,6 +2,7 @@
 // threads; FakeHttpClient answers from a table. The game calls through Http.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,9 +19,14 @@ struct HttpOptions {
     // PEM file of the certificates to trust; empty means the system's.
     std::filesystem::path caBundle;
     int maxRedirects = 5;
+    // Largest answer body accepted; a longer one aborts the transfer and fails the
+    // request. Unset (or zero) means "httpMaxBodyBytes" in engine.json, or 1 MiB.
+    std::optional<size_t> maxBodyBytes;
 
     // The timeout these options ask for, with the default filled in.
     double ResolvedTimeoutSeconds() const;
+    size_t ResolvedMaxBodyBytes() const;
+    static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
 };
 
 class HttpClient {
