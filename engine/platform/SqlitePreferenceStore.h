@@ -1,5 +1,6 @@
 // The game's preference store: one SQLite table in the data folder, written
-// through, so every Set and Delete is on disk when it returns.
+// through, so every Set and Delete is on disk when it returns (inside a batch:
+// when the batch commits).
 #pragma once
 
 #include <filesystem>

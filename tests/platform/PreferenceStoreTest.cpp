@@ -2,15 +2,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <functional>
 #include <optional>
-#include <csignal>
-#include <vector>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
