@@ -292,8 +292,9 @@ std::optional<std::string> CryptoPrefs::Recover(const std::string& key, const st
         engine::Prefs::SetString(GetHash(key), slotValue);
         engine::Prefs::SetString(slotKey, stored);
         if (!swap.Commit()) {
+            // The slots are as they were; `stored` still gets a free slot below, if there is one.
             engine::Log::Error("CryptoPrefs: the kept value of \"", key, "\" reads again but could not be put back");
-            return std::nullopt;
+            continue;
         }
         kept = true;
         engine::Log::Warning("CryptoPrefs: \"", key, "\" reads again from its kept copy; the value written since "

@@ -33,12 +33,14 @@ int SaturatingAdd(int a, int b) {
 }
 
 // Cache, store, then tell the listeners: they may read the property and must see the new value.
-// Inside a transaction the old value is put back (and announced) if the batch is undone.
+// If the transaction this change is part of is undone, the cache is read again from
+// the store (which the rollback put back) and announced: a value first read inside
+// the transaction may itself have been part of what was undone.
 void Change(int& cache, const char* key, int value, const engine::Event<int>& event) {
     if (engine::Prefs::InTransaction()) {
-        engine::Prefs::OnRollback([&cache, &event, old = cache] {
-            cache = old;
-            if (old >= 0) event.Raise(old);
+        engine::Prefs::OnRollback([&cache, &event, key] {
+            cache = -1;
+            event.Raise(Loaded(cache, key));
         });
     }
     cache = value;
