@@ -15,9 +15,22 @@ void InitCurlOnce() {
     if (result != CURLE_OK) Log::Error("Http: curl_global_init failed: ", curl_easy_strerror(result));
 }
 
+struct BodySink {
+    std::string body;
+    size_t limit = 0;
+    bool tooLarge = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(out);
+    const size_t bytes = size * count;
+    if (bytes > sink->limit - sink->body.size()) {
+        // Taking less than offered makes curl abort the transfer.
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, bytes);
+    return bytes;
 }
 
 int CheckAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -100,7 +113,8 @@ void CurlHttpClient::Run(void* handle, const Task& task) {
     CURL* curl = static_cast<CURL*>(handle);
     curl_easy_reset(curl);
 
-    std::string body;
+    BodySink sink;
+    sink.limit = task.options.ResolvedMaxBodyBytes();
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = static_cast<long>(std::ceil(task.timeoutSeconds * 1000.0));
 
@@ -120,7 +134,9 @@ void CurlHttpClient::Run(void* handle, const Task& task) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // An announced length past the limit is refused before any of the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
@@ -146,11 +162,16 @@ void CurlHttpClient::Run(void* handle, const Task& task) {
     curl_slist_free_all(headers);
 
     if (result == CURLE_OK) {
-        task.request->Finish(responseCode, std::move(body), {});
+        task.request->Finish(responseCode, std::move(sink.body), {});
         return;
     }
     std::string error;
-    if (result == CURLE_ABORTED_BY_CALLBACK) {
+    if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        error = "the answer is larger than " + std::to_string(sink.limit) + " bytes";
+        // The query is left out: it may carry a key.
+        const std::string& url = task.request->Url();
+        Log::Error("Http: ", url.substr(0, url.find('?')), ": ", error, "; transfer aborted");
+    } else if (result == CURLE_ABORTED_BY_CALLBACK) {
         error = CancelledError;
     } else {
         error = errorText[0] ? errorText : curl_easy_strerror(result);

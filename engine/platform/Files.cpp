@@ -54,10 +54,21 @@ std::string ErrnoText() { return std::strerror(errno); }
 } // namespace
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for
+    // ever. The type is checked on the open descriptor, so nothing can swap the file
+    // between the check and the read.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd.Get(), &info) != 0) return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        Log::Error("Files: ", path.string(), " is not a regular file; it is left as it is and not read");
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    // Reads of a regular file never wait anyway; clear the flag so none can return EAGAIN.
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
     std::string content;
     content.reserve(static_cast<size_t>(info.st_size));

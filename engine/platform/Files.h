@@ -12,6 +12,7 @@ namespace engine {
 class Files {
 public:
     // The file's bytes, or nullopt when it is missing, not a regular file or unreadable.
+    // Never blocks on a FIFO or device: those are refused (logged) without being read.
     static std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
     // Writes to a temporary file beside the target, syncs it, renames it over the

@@ -65,6 +65,14 @@ double HttpOptions::ResolvedTimeoutSeconds() const {
     return usable(setting) ? setting : 10.0;
 }
 
+size_t HttpOptions::ResolvedMaxBodyBytes() const {
+    if (maxBodyBytes && *maxBodyBytes > 0) return *maxBodyBytes;
+    // Read as a double so a fraction, a negative or a huge number is caught, not wrapped.
+    const double setting = Settings::GetDouble("engine", "httpMaxBodyBytes", 0.0);
+    if (setting >= 1.0 && setting <= 1024.0 * 1024.0 * 1024.0) return static_cast<size_t>(setting);
+    return kDefaultMaxBodyBytes;
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std::string&, const std::string&,
                                               const HttpOptions&) {
     auto request = std::make_shared<HttpRequest>(url);

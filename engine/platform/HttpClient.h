@@ -2,6 +2,7 @@
 // threads; FakeHttpClient answers from a table. The game calls through Http.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,9 +22,14 @@ struct HttpOptions {
     // Uploads and redirects go over https only; plain http is let through to the
     // loopback address (a test's own server) unless this is off.
     bool plainHttpOnLoopback = true;
+    // Largest answer body accepted; a longer one aborts the transfer and fails the
+    // request. Unset (or zero) means "httpMaxBodyBytes" in engine.json, or 1 MiB.
+    std::optional<size_t> maxBodyBytes;
 
     // The timeout these options ask for, with the default filled in.
     double ResolvedTimeoutSeconds() const;
+    size_t ResolvedMaxBodyBytes() const;
+    static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
 };
 
 // Whether `url` is plain http to this machine's loopback address (127.0.0.0/8,

@@ -44,4 +44,24 @@ void MemoryPreferenceStore::DeleteAll() {
     m_values.clear();
 }
 
+bool MemoryPreferenceStore::BeginBatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_beforeBatch) return false;
+    m_beforeBatch = m_values;
+    return true;
+}
+
+bool MemoryPreferenceStore::CommitBatch() {
+    std::lock_guard lock(m_mutex);
+    m_beforeBatch.reset();
+    return true;
+}
+
+void MemoryPreferenceStore::RollbackBatch() {
+    std::lock_guard lock(m_mutex);
+    if (!m_beforeBatch) return;
+    m_values = std::move(*m_beforeBatch);
+    m_beforeBatch.reset();
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -22,6 +23,9 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override {}
+    bool BeginBatch() override;
+    bool CommitBatch() override;
+    void RollbackBatch() override;
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -31,6 +35,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::unordered_map<std::string, Value> m_values;
+    // What a rollback puts back; set while a batch is open.
+    std::optional<std::unordered_map<std::string, Value>> m_beforeBatch;
 };
 
 } // namespace engine

@@ -25,6 +25,15 @@ public:
     virtual void DeleteAll() = 0;
     // Makes every change durable. Stores that write through do nothing here.
     virtual void Save() = 0;
+
+    // A batch of writes that lands whole or not at all. These do not nest: callers
+    // go through PrefsTransaction (Prefs.h), which joins inner scopes to the outer one.
+    // False from BeginBatch means no batch is open and writes commit one by one.
+    [[nodiscard]] virtual bool BeginBatch() = 0;
+    // False when the batch could not be kept (a write in it or the commit failed);
+    // the store then holds what it held before BeginBatch.
+    [[nodiscard]] virtual bool CommitBatch() = 0;
+    virtual void RollbackBatch() = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,14 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -11,12 +18,20 @@ namespace {
 
 constexpr const char* MemoryLocation = ":memory:";
 
-// Only these say the file itself is bad (or cannot be opened at all). Anything else
-// (busy, disk full, read-only) may pass, and moving a good file aside would hide the
-// player's data.
+// Only these say the file itself is bad. Anything else (cannot open, busy, disk
+// full, read-only) may pass, and moving a good file aside would hide the player's data.
 bool MeansDamagedFile(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The N of "<file>.corrupt.N" (the copy itself, not its -wal or -shm), or 0.
+int DamagedCopyNumber(const std::string& leaf, const std::string& prefix) {
+    if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string digits = leaf.substr(prefix.size());
+    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(digits);
 }
 
 } // namespace
@@ -32,7 +47,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 
-    OpenResult result = Open(m_path.string(), lockWaitMs);
+    OpenResult result;
+    if (std::optional<std::string> reason = UnopenableReason()) {
+        result.reason = *reason + "; left as it is";
+    } else {
+        result = Open(m_path.string(), lockWaitMs);
+    }
     if (!result.ok && result.damaged && std::filesystem::exists(m_path, error)) {
         Log::Error("Prefs: ", m_path.string(), " is unusable (", result.reason, "); moving it aside and starting empty");
         MoveAside();
@@ -116,17 +136,46 @@ void SqlitePreferenceStore::Close() {
     m_db = nullptr;
 }
 
+std::optional<std::string> SqlitePreferenceStore::UnopenableReason() const {
+    struct stat info {};
+    if (::lstat(m_path.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    // Without O_NONBLOCK a FIFO in place of the file would hold the game here for ever.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot open it: ") + std::strerror(errno);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular) return std::string("it is not a regular file");
+    return std::nullopt;
+}
+
 void SqlitePreferenceStore::MoveAside() const {
+    const std::filesystem::path folder = m_path.parent_path();
+    const std::string prefix = m_path.filename().string() + CorruptSuffix;
+    std::vector<int> kept;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (int n = DamagedCopyNumber(entry.path().filename().string(), prefix)) kept.push_back(n);
+    std::sort(kept.begin(), kept.end());
+    const int next = kept.empty() ? 1 : kept.back() + 1;
+
     // The -wal and -shm files belong to the bad file: they move with it, so the pair
     // can still be looked into, and the fresh file never starts beside another's log.
+    auto copyPath = [&](int n, const char* suffix) { return folder / (prefix + std::to_string(n) + suffix); };
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::path from = m_path.string() + suffix;
-        std::filesystem::path to = m_path.string() + CorruptSuffix + suffix;
-        std::error_code error;
         if (!std::filesystem::exists(from, error)) continue;
-        std::filesystem::remove_all(to, error);
-        std::filesystem::rename(from, to, error);
+        std::filesystem::rename(from, copyPath(next, suffix), error);
         if (error) Log::Error("Prefs: cannot move ", from.string(), " aside: ", error.message());
+    }
+    Log::Error("Prefs: the damaged file is kept as ", copyPath(next, "").string());
+    kept.push_back(next);
+
+    while (kept.size() > static_cast<size_t>(kKeptDamagedCopies)) {
+        const int oldest = kept.front();
+        kept.erase(kept.begin());
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copyPath(oldest, suffix), error);
+        Log::Warning("Prefs: more than ", kKeptDamagedCopies, " damaged copies; removed the oldest, ",
+                     copyPath(oldest, "").string());
     }
 }
 
@@ -225,9 +274,47 @@ void SqlitePreferenceStore::DeleteAll() {
 
 void SqlitePreferenceStore::Execute(sqlite3_stmt* statement, const std::string& what) {
     // Outside a transaction each statement commits on its own, which is what makes a Set durable on return.
-    if (sqlite3_step(statement) != SQLITE_DONE) Log::Error("Prefs: cannot ", what, ": ", sqlite3_errmsg(m_db));
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        Log::Error("Prefs: cannot ", what, ": ", sqlite3_errmsg(m_db));
+        if (m_inBatch) m_batchFailed = true;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+}
+
+bool SqlitePreferenceStore::BeginBatch() {
+    std::lock_guard lock(m_mutex);
+    if (!m_db || m_inBatch) return false;
+    // IMMEDIATE takes the write lock now, so the commit cannot meet a busy file half way.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Prefs: cannot begin a transaction: ", sqlite3_errmsg(m_db));
+        return false;
+    }
+    m_inBatch = true;
+    m_batchFailed = false;
+    return true;
+}
+
+bool SqlitePreferenceStore::CommitBatch() {
+    std::lock_guard lock(m_mutex);
+    if (!m_inBatch) return false;
+    m_inBatch = false;
+    bool kept = !m_batchFailed;
+    if (kept && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Prefs: cannot commit a transaction: ", sqlite3_errmsg(m_db));
+        kept = false;
+    }
+    // A failed COMMIT may leave the transaction open; none of it may stay.
+    if (!kept && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return kept;
+}
+
+void SqlitePreferenceStore::RollbackBatch() {
+    std::lock_guard lock(m_mutex);
+    if (!m_inBatch) return;
+    m_inBatch = false;
+    if (!sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Error("Prefs: cannot roll a transaction back: ", sqlite3_errmsg(m_db));
 }
 
 } // namespace engine

@@ -1,9 +1,12 @@
 // The game's preference store: one SQLite table in the data folder, written
-// through, so every Set and Delete is on disk when it returns.
+// through, so every Set and Delete is on disk when it returns (inside a batch:
+// when the batch commits).
 #pragma once
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "engine/platform/PreferenceStore.h"
 
@@ -15,13 +18,18 @@ namespace engine {
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite";
-    // What a damaged file is renamed to (its -wal and -shm files follow it).
-    static constexpr const char* CorruptSuffix = ".corrupt";
+    // A damaged file is renamed to prefs.sqlite.corrupt.N, N counting up from 1
+    // (its -wal and -shm files follow it as prefs.sqlite.corrupt.N-wal and -shm).
+    static constexpr const char* CorruptSuffix = ".corrupt.";
+    // Damaged copies kept; beyond this the oldest goes (logged).
+    static constexpr int kKeptDamagedCopies = 5;
 
-    // Opens or creates folder/prefs.sqlite. A damaged or unopenable file is logged,
-    // moved aside and replaced by an empty store. If no file can be used at all (or
-    // another process keeps it locked past `lockWaitMs`), the store still works, in
-    // memory only, and IsOnDisk() is false; a file that is merely busy is never moved.
+    // Opens or creates folder/prefs.sqlite. Only a file that is damaged (not a
+    // database, failing its integrity check, holding a foreign table) is logged,
+    // moved aside and replaced by an empty store. A file that cannot be opened for
+    // another reason (permissions, not a regular file, locked by another process
+    // past `lockWaitMs`) is left as it is: the store then works in memory only,
+    // IsOnDisk() is false and the reason is logged.
     explicit SqlitePreferenceStore(const std::filesystem::path& folder, int lockWaitMs = 5000);
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -38,6 +46,10 @@ public:
     void DeleteAll() override;
     // Nothing to do: each change was committed with synchronous=FULL when it was made.
     void Save() override {}
+    // One SQLite transaction; a write that fails inside it makes CommitBatch roll back.
+    bool BeginBatch() override;
+    bool CommitBatch() override;
+    void RollbackBatch() override;
 
     bool IsOnDisk() const { return m_onDisk; }
     const std::filesystem::path& FilePath() const { return m_path; }
@@ -49,6 +61,9 @@ private:
     OpenResult Open(const std::string& location, int lockWaitMs);
     void Close();
     void MoveAside() const;
+    // Why the file cannot be used without being damaged (not a regular file,
+    // cannot be opened), or nothing when it is absent or a regular file we may open.
+    std::optional<std::string> UnopenableReason() const;
     // True when the key has a row: m_select then stands on it and `type` holds its
     // type. Call FinishSelect once the value is read, found or not.
     bool FindRow(const std::string& key, ValueType& type) const;
@@ -64,6 +79,8 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    bool m_inBatch = false;
+    bool m_batchFailed = false;
 };
 
 } // namespace engine

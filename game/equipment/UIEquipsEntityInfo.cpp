@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
 #include "game/audio/SoundEmitter.h"
 #include "game/equipment/EquipData.h"
 #include "game/equipment/EquipFixedProperty.h"
@@ -93,7 +94,12 @@ void UIEquipsEntityInfo::UpgradeButtonClick() {
         DialogAlert::AddAlertDialog(kUpgradeFailedToast);
         return;
     }
-    PlayerData::ChangeGoldCount(-price);
+    {
+        engine::PrefsTransaction payment;
+        PlayerData::ChangeGoldCount(-price);
+        if (!payment.Commit())
+            engine::Log::Error("UIEquipsEntityInfo: the price of upgrading item ", upgraded.ID, " could not be saved");
+    }
     *equip = upgraded;
     UpdateData();
     UIEquips::ActionUpdateEquipsUI.Raise();

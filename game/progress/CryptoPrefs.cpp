@@ -158,13 +158,17 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-template <class T> T ParseOrZero(const std::string& text) {
+template <class T> std::optional<T> Parsed(const std::string& text) {
     const std::string_view body = Trimmed(text);
     T value{};
     const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (error != std::errc() || end != body.data() + body.size()) return T{};
+    if (error != std::errc() || end != body.data() + body.size()) return std::nullopt;
     return value;
 }
+
+template <class T> T ParseOrZero(const std::string& text) { return Parsed<T>(text).value_or(T{}); }
+
+template <class T> bool Parses(const std::string& text) { return Parsed<T>(text).has_value(); }
 
 template <class T> std::string ToText(T value) {
     std::array<char, 64> buffer{};
@@ -233,27 +237,92 @@ void CryptoPrefs::SetString(const std::string& key, const std::string& val) {
     engine::Prefs::SetString(GetHash(key), Encrypt(val));
 }
 
+std::string CryptoPrefs::RecoveryKey(const std::string& key, char kind, int slot) {
+    return GetHash(key) + ".recovery." + kind + std::to_string(slot);
+}
+
 std::string CryptoPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Read(key, defaultValue, 's', [](const std::string&) { return true; });
+}
+
+std::string CryptoPrefs::Read(const std::string& key, const std::string& defaultValue, char kind, Readable readable) {
     const std::string hashed = GetHash(key);
     const std::string stored = engine::Prefs::GetString(hashed, defaultValue);
     if (stored == defaultValue) return defaultValue;
-    if (std::optional<std::string> plain = Decrypt(stored)) return *plain;
+    const std::optional<std::string> plain = Decrypt(stored);
+    if (plain && readable(*plain)) return *plain;
+    bool kept = false;
+    if (std::optional<std::string> recovered = Recover(key, stored, kind, readable, kept)) return *recovered;
+    // Once per stored text: a new unreadable value is news, the same one read again is not.
     static std::unordered_set<std::string> reported;
-    if (reported.insert(hashed).second)
-        engine::Log::Warning("CryptoPrefs: stored value of \"", key, "\" does not decrypt; using the default");
-    return defaultValue;
+    if (reported.insert(hashed + '\n' + stored).second) {
+        if (kept) {
+            engine::Log::Warning("CryptoPrefs: stored value of \"", key, "\" does not decrypt to a value; using the "
+                                 "default. Its ciphertext is kept for a launch with the right device key");
+        } else {
+            engine::Log::Error("CryptoPrefs: stored value of \"", key, "\" does not decrypt to a value; using the "
+                               "default. Every recovery slot is taken, so the next save replaces it");
+        }
+    }
+    // A number that decrypts but does not parse still reads as the parser's zero, not as the default.
+    return plain ? *plain : defaultValue;
+}
+
+std::optional<std::string> CryptoPrefs::Recover(const std::string& key, const std::string& stored, char kind,
+                                                Readable readable, bool& kept) {
+    // A value kept from another key that this key reads: it comes back into the
+    // main slot, and what stood there (written under another key meanwhile) takes
+    // its place in the recovery slot. The two trade places, so neither is lost.
+    int freeSlot = -1;
+    bool alreadyKept = false;
+    for (int slot = 0; slot < kRecoverySlots; ++slot) {
+        const std::string slotKey = RecoveryKey(key, kind, slot);
+        if (!engine::Prefs::HasKey(slotKey)) {
+            if (freeSlot < 0) freeSlot = slot;
+            continue;
+        }
+        const std::string slotValue = engine::Prefs::GetString(slotKey, "");
+        if (slotValue == stored) {
+            alreadyKept = true;
+            continue;
+        }
+        std::optional<std::string> plain = Decrypt(slotValue);
+        if (!plain || !readable(*plain)) continue;
+        engine::PrefsTransaction swap;
+        engine::Prefs::SetString(GetHash(key), slotValue);
+        engine::Prefs::SetString(slotKey, stored);
+        if (!swap.Commit()) {
+            // The slots are as they were; `stored` still gets a free slot below, if there is one.
+            engine::Log::Error("CryptoPrefs: the kept value of \"", key, "\" reads again but could not be put back");
+            continue;
+        }
+        kept = true;
+        engine::Log::Warning("CryptoPrefs: \"", key, "\" reads again from its kept copy; the value written since "
+                             "under another device key is kept in its place");
+        return plain;
+    }
+    if (alreadyKept) {
+        kept = true;
+    } else if (freeSlot >= 0) {
+        // Kept before anything can save over it: a later launch with the old key reads it again.
+        engine::Prefs::SetString(RecoveryKey(key, kind, freeSlot), stored);
+        kept = engine::Prefs::GetString(RecoveryKey(key, kind, freeSlot), "") == stored;
+    }
+    return std::nullopt;
 }
 
 void CryptoPrefs::SetInt(const std::string& key, int val) { SetString(key, ToText(val)); }
 
 int CryptoPrefs::GetInt(const std::string& key, int defaultValue) {
-    return ParseOrZero<int>(GetString(key, ToText(defaultValue)));
+    // A changed IV garbles only the first block, which can still be UTF-8: only a
+    // text that parses shows the key was right.
+    return ParseOrZero<int>(Read(key, ToText(defaultValue), 'i', [](const std::string& text) { return Parses<int>(text); }));
 }
 
 void CryptoPrefs::SetFloat(const std::string& key, float val) { SetString(key, ToText(val)); }
 
 float CryptoPrefs::GetFloat(const std::string& key, float defaultValue) {
-    return ParseOrZero<float>(GetString(key, ToText(defaultValue)));
+    return ParseOrZero<float>(Read(key, ToText(defaultValue), 'f', [](const std::string& text) { return Parses<float>(text); }));
 }
 
 bool CryptoPrefs::HasKey(const std::string& key) { return engine::Prefs::HasKey(GetHash(key)); }

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
 #include "game/progress/CryptoPrefs.h"
 
 namespace game {
@@ -31,7 +33,16 @@ int SaturatingAdd(int a, int b) {
 }
 
 // Cache, store, then tell the listeners: they may read the property and must see the new value.
+// If the transaction this change is part of is undone, the cache is read again from
+// the store (which the rollback put back) and announced: a value first read inside
+// the transaction may itself have been part of what was undone.
 void Change(int& cache, const char* key, int value, const engine::Event<int>& event) {
+    if (engine::Prefs::InTransaction()) {
+        engine::Prefs::OnRollback([&cache, &event, key] {
+            cache = -1;
+            event.Raise(Loaded(cache, key));
+        });
+    }
     cache = value;
     CryptoPrefs::SetInt(key, value);
     event.Raise(value);
@@ -59,7 +70,19 @@ int Clamped(std::int64_t value) { return static_cast<int>(value > INT_MAX ? INT_
 
 } // namespace
 
-int PlayerData::GameOverRewardGold() { return Clamped(30LL * GameLevel() + 70); }
+int PlayerData::GameOverRewardGold() { return GameOverRewardGoldAt(GameLevel()); }
+
+int PlayerData::GameOverRewardGoldAt(int level) { return Clamped(30LL * level + 70); }
+
+bool PlayerData::CreditRaceResults(bool levelUp, int goldCount, int diamondCount) {
+    engine::PrefsTransaction credit;
+    if (levelUp) AddOneLevel();
+    ChangeGoldCount(goldCount);
+    ChangeDiamondCount(diamondCount);
+    if (credit.Commit()) return true;
+    engine::Log::Error("PlayerData: the race results could not be saved; nothing was credited");
+    return false;
+}
 
 int PlayerData::GameOverRewardDiamond() { return 10; }
 

@@ -36,6 +36,10 @@ public:
 
     // Gold of one race reward at the current level: 30 * level + 70.
     static int GameOverRewardGold();
+    static int GameOverRewardGoldAt(int level);
+    // A race's results in one preference transaction: a level (when won), gold and
+    // diamonds are all stored or, on failure (logged), none of them, caches included.
+    static bool CreditRaceResults(bool levelUp, int gold, int diamonds);
     static int GameOverRewardDiamond();
     // Gold price of one upgrade step of an item at `level`; 0 for level <= 0.
     static int UpgradeEquipGold(int level);

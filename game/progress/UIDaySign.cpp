@@ -158,34 +158,39 @@ void UIDaySign::RewardDiamond(bool AD) {
     const int i = CurrentRewardIndex();
     int amount = RewardDiamong[static_cast<size_t>(i)];
 
-    // The day goes in first: a claim whose day cannot be stored would be open again
-    // at the next launch, so it grants nothing now.
-    SetCurrentDayFlag(d);
-    engine::Prefs::Save();
-    if (CurrentDayFlag() != d) {
-        engine::Log::Error("UIDaySign: the claim of day ", d, " could not be stored; nothing granted");
-        return;
-    }
     const int next = i + 1 > day_sign::kStepCount - 1 ? 0 : i + 1;
-    if (!day_sign::WriteChecked(UIDAYSIGN_REWARD_INDEX, next))
-        engine::Log::Error("UIDaySign: the next step could not be stored; this step comes again");
-
-    if (i == day_sign::kStepCount - 1 && UIDAYSIGN_REWARD_EQUIPS()) {
-        const bool stored = day_sign::WriteChecked(UIDAYSIGN_REWARD_EQUIPS_KEY, 1);
-        if (AD) {
-            PlayerData::ChangeDiamondCount(amount);
-            day_sign::ShowDiamonds(amount);
+    const bool bonusStep = i == day_sign::kStepCount - 1 && UIDAYSIGN_REWARD_EQUIPS();
+    if (!bonusStep && AD) amount *= 2;
+    const bool paysDiamonds = !bonusStep || AD;
+    bool bonusMarked = false;
+    {
+        // The day, the next step, the bonus mark and the diamonds land in one commit:
+        // a kill or a failed write leaves the claim either wholly made or still open.
+        engine::PrefsTransaction claim;
+        SetCurrentDayFlag(d);
+        engine::Prefs::Save();
+        if (CurrentDayFlag() != d) {
+            engine::Log::Error("UIDaySign: the claim of day ", d, " could not be stored; nothing granted");
+            return;
         }
-        if (stored) {
+        if (!day_sign::WriteChecked(UIDAYSIGN_REWARD_INDEX, next))
+            engine::Log::Error("UIDaySign: the next step could not be stored; this step comes again");
+        if (bonusStep) bonusMarked = day_sign::WriteChecked(UIDAYSIGN_REWARD_EQUIPS_KEY, 1);
+        if (paysDiamonds) PlayerData::ChangeDiamondCount(amount);
+        if (!claim.Commit()) {
+            engine::Log::Error("UIDaySign: the claim of day ", d, " could not be saved; nothing granted");
+            return;
+        }
+    }
+    if (paysDiamonds) day_sign::ShowDiamonds(amount);
+    // The equipment goes to the inventory file, a write of its own, once the mark that it was given is stored.
+    if (bonusStep) {
+        if (bonusMarked) {
             day_sign::GiveEquip(EquipFixedProperty::MotorcycleWheel(6), EquipLevelType::Rare);
             day_sign::GiveEquip(EquipFixedProperty::MotorcycleBody(0), EquipLevelType::Legend);
         } else {
             engine::Log::Error("UIDaySign: the equipment bonus could not be marked as given; it waits for the next cycle");
         }
-    } else {
-        if (AD) amount *= 2;
-        PlayerData::ChangeDiamondCount(amount);
-        day_sign::ShowDiamonds(amount);
     }
     SoundEmitter::PlayAudioClipSound("adddaysignreward");
     ActionDaySignUpdate.Raise();

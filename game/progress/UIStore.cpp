@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Texture.h"
 #include "game/ads/AdvertisingAndAnalytics.h"
 #include "game/audio/SoundEmitter.h"
@@ -78,9 +79,18 @@ void UIStore::BuyGold(int Point) {
         DialogAlert::AddAlertDialog(kNotEnoughDiamonds);
         return;
     }
-    PlayerData::ChangeDiamondCount(-*price);
     const int gold = PlayerData::DiamondSwitchGold() * *price;
-    PlayerData::ChangeGoldCount(gold);
+    {
+        // The price and the goods land together or not at all.
+        engine::PrefsTransaction purchase;
+        PlayerData::ChangeDiamondCount(-*price);
+        PlayerData::ChangeGoldCount(gold);
+        if (!purchase.Commit()) {
+            engine::Log::Error("UIStore: gold pack ", Point, " could not be saved; nothing bought");
+            DialogAlert::AddAlertDialog(kPurchaseFailed);
+            return;
+        }
+    }
     if (DialogTexture* result = OpenStoreResult(kGoldResult))
         result->AddInfo(kGoldCaption + std::to_string(gold), engine::Resources::Load<engine::Texture>(kGoldPicture));
 }
@@ -119,7 +129,12 @@ void UIStore::DeliverBox(int kind, int price) {
         DialogAlert::AddAlertDialog(kPurchaseFailed);
         return;
     }
-    if (price > 0) PlayerData::ChangeDiamondCount(-price);
+    // The item is in the inventory file already (its own write); the price is one commit after it.
+    if (price > 0) {
+        engine::PrefsTransaction payment;
+        PlayerData::ChangeDiamondCount(-price);
+        if (!payment.Commit()) engine::Log::Error("UIStore: the price of box ", kind, " could not be saved; the box is kept");
+    }
     if (DialogTexture* result = OpenStoreResult(kEquipResult))
         result->AddInfo(EquipTitle(item), LoadEquipIcon(item), LoadEquipBackground(item));
 }

@@ -1,6 +1,7 @@
 #include "game/race/UICanvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <sstream>
@@ -166,8 +167,10 @@ Sequence UICanvas::GameOver() {
     if (Text* rank = TextRank.Get()) rank->SetText("NO." + std::to_string(position + 1));
 
     if (iswin) {
-        PlayerData::AddOneLevel();
-        const int rewardGold = PlayerData::GameOverRewardGold();
+        // The level goes up with the gold and diamonds below, in one commit; the
+        // reward is already that of the level the win reaches.
+        const int level = PlayerData::GameLevel();
+        const int rewardGold = PlayerData::GameOverRewardGoldAt(level < INT_MAX ? level + 1 : level);
         const int rewardDiamond = PlayerData::GameOverRewardDiamond();
         if (Text* t = TextGold.Get()) t->SetText("+" + std::to_string(rewardGold));
         if (Text* t = TextDiamond.Get()) t->SetText("+" + std::to_string(rewardDiamond));
@@ -189,8 +192,7 @@ Sequence UICanvas::GameOver() {
     SetShown(UIGameOver, true);
     SetShown(Win, iswin);
     SetShown(Failed, !iswin);
-    PlayerData::ChangeGoldCount(gold);
-    PlayerData::ChangeDiamondCount(diamong);
+    PlayerData::CreditRaceResults(iswin, gold, diamong);
     m_resultsOpen = true;
     if (GameObject* button = GameOverADButton.Get()) BTool::Scale(button->GetTransform(), {1.2f, 1.2f, 1.2f}, 0.4f, BTween::EaseType::Linear);
     co_await WaitSeconds(0.4f);
@@ -237,10 +239,7 @@ void UICanvas::ADFinish(bool success) {
         return;
     }
     m_resultsOpen = false;
-    if (success) {
-        PlayerData::ChangeGoldCount(2 * gold);
-        PlayerData::ChangeDiamondCount(2 * diamong);
-    }
+    if (success) PlayerData::CreditRaceResults(false, 2 * gold, 2 * diamong);
     Restart();
 }
 

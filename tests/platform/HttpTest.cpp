@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -23,6 +24,8 @@ using platform_test::WriteFile;
 using ::testing::HasSubstr;
 
 namespace {
+
+constexpr size_t kFloodBytes = 3 * 1024 * 1024;
 
 // An HTTP(S) server on 127.0.0.1 only, on a port the system picks.
 class LocalServer {
@@ -48,6 +51,23 @@ public:
             m_changed.notify_all();
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
             res.set_content("late", "text/plain");
+        });
+        // Spaces, as a hostile config server might send them: chunked, so no length warns in advance.
+        m_server->Get("/flood", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kFloodBytes) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(64 * 1024, ' ');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        m_server->Get("/declared", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kFloodBytes, ' '), "text/plain");
+        });
+        m_server->Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1024 * 1024, 'f'), "text/plain");
         });
         m_port = m_server->bind_to_any_port("127.0.0.1");
         if (m_port <= 0) return;
@@ -265,6 +285,40 @@ TEST_F(CurlHttp, ShuttingDownFinishesEveryRequestStillOut) {
         EXPECT_TRUE(request->IsDone());
         EXPECT_EQ(request->Error(), CurlHttpClient::CancelledError);
         EXPECT_EQ(request->ResponseCode(), 0);
+    }
+}
+
+TEST_F(CurlHttp, AnAnswerPastTheBodyLimitFailsWithoutBeingKept) {
+    TempDir settingsDir;
+    WriteFile(settingsDir / "engine.json", R"({"httpMaxBodyBytes": 1000})");
+    const struct {
+        const char* name;
+        const char* path;
+        bool smallLimitFromSettings; // else the game's own settings (1 MiB)
+        bool success;
+    } cases[] = {
+        {"a stream of spaces", "/flood", false, false},
+        {"an announced length past the limit", "/declared", false, false},
+        {"exactly the limit", "/fits", false, true},
+        {"a small answer under a small limit", "/hello", true, true},
+        {"past a small limit", "/fits", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ScopedSettings> settings;
+        if (c.smallLimitFromSettings) settings.emplace(settingsDir.Path());
+        LogCapture log;
+        HttpOptions options;
+        options.timeoutSeconds = 5.0;
+        auto request = Fetch(server.Url(c.path), options);
+        EXPECT_EQ(request->IsSuccess(), c.success);
+        if (c.success) {
+            EXPECT_EQ(request->Error(), "");
+            continue;
+        }
+        EXPECT_EQ(request->Body(), "") << "a cut answer would pass for a whole one";
+        EXPECT_THAT(request->Error(), HasSubstr("larger than"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.path) + ": the answer is larger than"));
     }
 }
 

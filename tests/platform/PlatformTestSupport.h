@@ -3,11 +3,15 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/Job.h"
 #include "engine/platform/Settings.h"
@@ -75,6 +79,29 @@ inline bool WaitUntilDone(const engine::Job& job, std::chrono::seconds limit = s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// Runs `body` in a child process and gives its exit code, or nothing when it has
+// not finished within `limit` (the child is then killed): a test of something that
+// could hang for ever fails instead. The child leaves with _exit, so GoogleTest
+// checks inside it count for nothing: report through the code.
+inline std::optional<int> ExitCodeWithin(const std::function<int()>& body,
+                                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
 }
 
 } // namespace platform_test

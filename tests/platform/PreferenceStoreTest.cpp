@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "tests/platform/FailingPreferenceStore.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 using namespace engine;
@@ -119,6 +126,85 @@ TEST_P(EveryStore, DeleteKeyAndDeleteAllForgetValues) {
     EXPECT_EQ(store->GetInt("a", 0), 5);
 }
 
+TEST_P(EveryStore, ABatchLandsWholeOrNotAtAll) {
+    store->SetInt("level", 1);
+    store->SetString("name", "old");
+
+    ASSERT_TRUE(store->BeginBatch());
+    EXPECT_FALSE(store->BeginBatch()) << "batches do not nest in a store";
+    store->SetInt("level", 2);
+    store->SetInt("gold", 100);
+    store->DeleteKey("name");
+    EXPECT_EQ(store->GetInt("level", 0), 2) << "the batch reads its own writes";
+    store->RollbackBatch();
+    EXPECT_EQ(store->GetInt("level", 0), 1);
+    EXPECT_FALSE(store->HasKey("gold"));
+    EXPECT_EQ(store->GetString("name", ""), "old");
+
+    ASSERT_TRUE(store->BeginBatch());
+    store->SetInt("level", 3);
+    store->SetInt("gold", 130);
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_EQ(store->GetInt("level", 0), 3);
+    EXPECT_EQ(store->GetInt("gold", 0), 130);
+    store->SetInt("after", 1); // back to one commit per write
+    EXPECT_EQ(store->GetInt("after", 0), 1);
+}
+
+class PrefsTransactions : public ::testing::Test {
+protected:
+    void SetUp() override { Prefs::Install(nullptr); }
+    void TearDown() override { Prefs::Install(nullptr); }
+};
+
+TEST_F(PrefsTransactions, InnerScopesJoinTheOuterOneAndAnyFailureUndoesEverything) {
+    const struct {
+        const char* name;
+        bool innerCommits, outerCommits, storeFails;
+        bool kept;
+    } cases[] = {
+        {"all commit", true, true, false, true},
+        {"the inner scope is left without a commit", false, true, false, false},
+        {"the outer scope is left without a commit", true, false, false, false},
+        {"the store refuses the commit", true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.storeFails) Prefs::Install(std::make_unique<platform_test::CommitFailingStore>());
+        else Prefs::Install(nullptr);
+        Prefs::SetInt("gold", 10);
+        std::vector<std::string> undone;
+        std::optional<bool> outerResult;
+        {
+            LogCapture log;
+            PrefsTransaction outer;
+            Prefs::SetInt("gold", 20);
+            Prefs::OnRollback([&] { undone.push_back("gold"); });
+            {
+                PrefsTransaction inner;
+                EXPECT_TRUE(Prefs::InTransaction());
+                Prefs::SetInt("level", 1);
+                Prefs::OnRollback([&] { undone.push_back("level"); });
+                if (c.innerCommits) EXPECT_TRUE(inner.Commit()) << "nothing is decided before the outer scope ends";
+            }
+            EXPECT_EQ(Prefs::GetInt("level"), 1) << "joined, not yet committed or undone";
+            if (c.outerCommits) outerResult = outer.Commit();
+        }
+        EXPECT_FALSE(Prefs::InTransaction());
+        if (outerResult) EXPECT_EQ(*outerResult, c.kept);
+        EXPECT_EQ(Prefs::GetInt("gold"), c.kept ? 20 : 10);
+        EXPECT_EQ(Prefs::HasKey("level"), c.kept);
+        const std::vector<std::string> expectedUndo =
+            c.kept ? std::vector<std::string>{} : std::vector<std::string>{"level", "gold"};
+        EXPECT_EQ(undone, expectedUndo)
+            << "undo steps run newest first, and only for a batch that did not land";
+    }
+    Prefs::Install(nullptr);
+    Prefs::OnRollback([] { ADD_FAILURE() << "outside a transaction an undo step is dropped"; });
+    PrefsTransaction later;
+    EXPECT_TRUE(later.Commit());
+}
+
 class SqlitePrefs : public ::testing::Test {
 protected:
     TempDir dir;
@@ -172,6 +258,44 @@ TEST_F(SqlitePrefs, ASecondProcessSeesWhatTheFirstWroteAndBack) {
     EXPECT_EQ(fresh.GetInt("fromChild", 0), 77);
 }
 
+// A process killed inside a transaction leaves none of it; one killed just after
+// the commit leaves all of it.
+TEST_F(SqlitePrefs, AKillInsideATransactionLeavesNoneOfItsWrites) {
+    {
+        SqlitePreferenceStore store(dir.Path());
+        store.SetInt("level", 4);
+        store.SetInt("gold", 300);
+    }
+    const struct {
+        const char* name;
+        bool commitBeforeTheKill;
+        int level, gold, diamonds;
+    } cases[] = {
+        {"killed between the writes", false, 4, 300, 0},
+        {"killed after the commit", true, 5, 430, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<int> exited = platform_test::ExitCodeWithin([&] {
+            Prefs::Install(std::make_unique<SqlitePreferenceStore>(dir.Path()));
+            auto* credit = new PrefsTransaction; // never destroyed: the kill comes first
+            Prefs::SetInt("level", 5);
+            Prefs::SetInt("gold", 430);
+            if (c.commitBeforeTheKill) {
+                Prefs::SetInt("diamonds", 10);
+                if (!credit->Commit()) return 1;
+            }
+            ::kill(::getpid(), SIGKILL);
+            return 2;
+        });
+        ASSERT_EQ(exited, 128 + SIGKILL);
+        SqlitePreferenceStore after(dir.Path());
+        EXPECT_EQ(after.GetInt("level", 0), c.level);
+        EXPECT_EQ(after.GetInt("gold", 0), c.gold);
+        EXPECT_EQ(after.GetInt("diamonds", 0), c.diamonds);
+    }
+}
+
 void RawSql(const std::filesystem::path& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -203,7 +327,6 @@ TEST_F(SqlitePrefs, UnusableFileIsMovedAsideAndAnEmptyStoreStarts) {
         {"foreign table", [](const auto& file) { RawSql(file, "CREATE TABLE prefs (x); INSERT INTO prefs VALUES (1);"); },
          true},
         {"damaged pages", DamagePages, true},
-        {"folder in the way", [](const auto& file) { std::filesystem::create_directories(file / "sub"); }, true},
         {"empty file", [](const auto& file) { WriteFile(file, ""); }, false},
     };
     for (const BadFile& bad : badFiles) {
@@ -211,11 +334,15 @@ TEST_F(SqlitePrefs, UnusableFileIsMovedAsideAndAnEmptyStoreStarts) {
         TempDir folder;
         const auto file = folder / SqlitePreferenceStore::FileName;
         bad.make(file);
+        const std::optional<std::string> before = Files::ReadAll(file);
         {
             LogCapture log;
             SqlitePreferenceStore store(folder.Path());
             EXPECT_TRUE(store.IsOnDisk());
-            EXPECT_EQ(std::filesystem::exists(file.string() + SqlitePreferenceStore::CorruptSuffix), bad.movedAside);
+            const std::filesystem::path copy = file.string() + ".corrupt.1";
+            EXPECT_EQ(std::filesystem::exists(copy), bad.movedAside);
+            // SQLite may have touched the header before it gave up, so the size is what must match.
+            if (bad.movedAside) EXPECT_EQ(Files::ReadAll(copy).value_or("").size(), before.value_or("").size());
             EXPECT_EQ(log.Contains(LogLevel::Error, SqlitePreferenceStore::FileName), bad.movedAside);
             EXPECT_FALSE(store.HasKey("key1"));
             store.SetInt("fresh", 9);
@@ -241,7 +368,7 @@ TEST_F(SqlitePrefs, LockedFileIsLeftAloneAndTheRunGoesOnInMemory) {
         SqlitePreferenceStore store(dir.Path(), 50);
         EXPECT_FALSE(store.IsOnDisk());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.sqlite"));
-        EXPECT_FALSE(std::filesystem::exists(File().string() + SqlitePreferenceStore::CorruptSuffix));
+        EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt.1"));
         store.SetInt("gold", 1);
         EXPECT_EQ(store.GetInt("gold", 0), 1);
     }
@@ -249,6 +376,114 @@ TEST_F(SqlitePrefs, LockedFileIsLeftAloneAndTheRunGoesOnInMemory) {
     SqlitePreferenceStore after(dir.Path());
     EXPECT_TRUE(after.IsOnDisk());
     EXPECT_EQ(after.GetInt("gold", 0), 500);
+}
+
+// Makes SQLite's own open() of one path fail with EACCES, as a read-protected
+// file does for an ordinary user (tests may run as root, whom nothing refuses).
+class RefusedBySqlite {
+public:
+    explicit RefusedBySqlite(const std::filesystem::path& file) {
+        Target() = file.string();
+        m_vfs = sqlite3_vfs_find(nullptr);
+        m_vfs->xSetSystemCall(m_vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&Open));
+    }
+    ~RefusedBySqlite() { m_vfs->xSetSystemCall(m_vfs, "open", nullptr); }
+    RefusedBySqlite(const RefusedBySqlite&) = delete;
+    RefusedBySqlite& operator=(const RefusedBySqlite&) = delete;
+
+private:
+    static std::string& Target() {
+        static std::string target;
+        return target;
+    }
+    static int Open(const char* path, int flags, int mode) {
+        if (Target() == path) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    }
+    sqlite3_vfs* m_vfs = nullptr;
+};
+
+// Only damage moves a file aside. Whatever else keeps it from being opened may
+// pass, and moving it would restart the player's progress from nothing.
+TEST_F(SqlitePrefs, AFileThatCannotBeOpenedIsLeftAloneAndTheRunGoesOnInMemory) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make; // beside a healthy store
+        std::function<std::unique_ptr<RefusedBySqlite>(const std::filesystem::path&)> refuse;
+        bool readableAfter; // the healthy store opens again once the cause is gone
+    } cases[] = {
+        {"read-protected", [](const auto&) {},
+         [](const auto& file) { return std::make_unique<RefusedBySqlite>(file); }, true},
+        {"a folder in the way",
+         [](const auto& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directories(file / "sub");
+         },
+         nullptr, false},
+        {"a FIFO in the way",
+         [](const auto& file) {
+             std::filesystem::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto file = folder / SqlitePreferenceStore::FileName;
+        {
+            SqlitePreferenceStore store(folder.Path());
+            store.SetInt("gold", 500);
+        }
+        c.make(file);
+        const auto typeBefore = std::filesystem::symlink_status(file).type();
+        // In a child with a time limit: a FIFO must not hold the store up for ever.
+        const std::optional<int> faults = platform_test::ExitCodeWithin([&] {
+            auto refused = c.refuse ? c.refuse(file) : nullptr;
+            LogCapture log;
+            SqlitePreferenceStore store(folder.Path(), 50);
+            int bits = 0;
+            if (store.IsOnDisk()) bits |= 1;
+            if (!log.Contains(LogLevel::Error, "prefs.sqlite")) bits |= 2;
+            store.SetInt("gold", 1);
+            if (store.GetInt("gold", 0) != 1) bits |= 4;
+            return bits;
+        });
+        ASSERT_TRUE(faults.has_value()) << "opening the store hung";
+        EXPECT_EQ(*faults, 0) << "bit 1: on disk, bit 2: no error logged, bit 4: the memory store failed";
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), typeBefore) << "left as it was";
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+        if (c.readableAfter) {
+            SqlitePreferenceStore after(folder.Path());
+            EXPECT_TRUE(after.IsOnDisk());
+            EXPECT_EQ(after.GetInt("gold", 0), 500);
+        }
+    }
+}
+
+// A second damage must not cost the first copy; only beyond a few does the oldest go.
+TEST_F(SqlitePrefs, EveryDamagedCopyIsKeptUpToFiveTheOldestGoingFirst) {
+    LogCapture log;
+    for (int damage = 1; damage <= 7; ++damage) {
+        WriteFile(File(), "damage " + std::to_string(damage) + std::string(5000, 'x'));
+        SqlitePreferenceStore store(dir.Path());
+        EXPECT_TRUE(store.IsOnDisk());
+    }
+    for (int copy = 1; copy <= 7; ++copy) {
+        SCOPED_TRACE(copy);
+        const std::optional<std::string> text = Files::ReadAll(File().string() + ".corrupt." + std::to_string(copy));
+        if (copy <= 2) {
+            EXPECT_FALSE(text.has_value());
+        } else {
+            ASSERT_TRUE(text.has_value());
+            EXPECT_EQ(text->substr(0, 8), "damage " + std::to_string(copy));
+        }
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.sqlite.corrupt.1"));
 }
 
 TEST_F(SqlitePrefs, FolderThatCannotHoldTheFileFallsBackToMemory) {

@@ -1,10 +1,12 @@
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ProgressTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
 #include "game/progress/CryptoPrefs.h"
 
 namespace progress_test {
@@ -140,6 +142,70 @@ TEST_F(CryptoPrefsStore, AnotherDeviceStoresOtherTextsAndReadsZero) {
     EXPECT_NE(Prefs::GetString(CryptoPrefs::GetHash("OTHER"), ""), first);
     engine::LogCapture log;
     EXPECT_EQ(CryptoPrefs::GetInt("GOLDCOUNT", 0), 0);
+}
+
+// Launches of one install whose cipher key changes and changes back (a restored
+// backup, a reinstall, another IV setting): the progress made under each key is
+// read again whenever that key is back, and the old one wins when it returns.
+TEST_F(CryptoPrefsStore, ProgressUnderAnotherKeyIsKeptAndReadAgainWhenThatKeyReturns) {
+    const struct {
+        const char* name;
+        int gold; // apart per case, so each case meets its own ciphertexts
+        std::function<void()> useOtherKey, useFirstKey;
+    } changes[] = {
+        {"another device identifier", 500, [] { UseDevice("restored-from-another-phone"); }, [] { UseDevice("dev1"); }},
+        {"another IV setting", 700,
+         [this] {
+             platform_test::WriteFile(settingsDir / "progress.json",
+                                      std::string(R"({"sIV": "DwcODQwLCgkIBwYFBAMCAQ==", "kAESPasswordPadding": ")") +
+                                          kPadding + R"("})");
+             engine::Settings::Load(settingsDir.Path());
+         },
+         [this] {
+             platform_test::WriteFile(settingsDir / "progress.json", std::string(R"({"sIV": ")") + kIv +
+                                                                          R"(", "kAESPasswordPadding": ")" + kPadding +
+                                                                          R"("})");
+             engine::Settings::Load(settingsDir.Path());
+         }},
+    };
+    using game::PlayerData;
+    auto launch = [](const std::function<void()>& key) {
+        key();
+        PlayerData::ResetCache();
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Prefs::DeleteAll();
+        launch(change.useFirstKey);
+        const int gold = change.gold;
+        PlayerData::ChangeGoldCount(gold);
+        PlayerData::ChangeDiamondCount(30);
+        PlayerData::AddOneLevel();
+
+        launch(change.useOtherKey);
+        {
+            engine::LogCapture log;
+            EXPECT_EQ(PlayerData::GoldCount(), 0) << "unreadable under this key: the game starts from the default";
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept"));
+        }
+        PlayerData::ChangeGoldCount(40); // progress made meanwhile is saved over the main slot
+        EXPECT_EQ(PlayerData::GameLevel(), 0);
+
+        launch(change.useFirstKey);
+        EXPECT_EQ(PlayerData::GoldCount(), gold) << "the first key's progress wins when it is back";
+        EXPECT_EQ(PlayerData::DiamondCount(), 30);
+        EXPECT_EQ(PlayerData::GameLevel(), 1);
+        PlayerData::ChangeGoldCount(1); // and goes on from there
+        PlayerData::ResetCache();
+        EXPECT_EQ(PlayerData::GoldCount(), gold + 1);
+
+        launch(change.useOtherKey);
+        EXPECT_EQ(PlayerData::GoldCount(), 40) << "what was saved meanwhile is not lost either";
+        EXPECT_EQ(PlayerData::DiamondCount(), 0);
+
+        launch(change.useFirstKey);
+        EXPECT_EQ(PlayerData::GoldCount(), gold + 1);
+    }
 }
 
 TEST_F(CryptoPrefsStore, DeleteAllAlsoClearsPlainKeysOfOtherOwners) {

@@ -15,6 +15,7 @@
 #include "game/race/RaceUiTypes.h"
 #include "game/scenes/DesktopKeys.h"
 #include "game/scenes/MenuScene.h"
+#include "tests/platform/FailingPreferenceStore.h"
 #include "tests/progress/DaySignTestSupport.h"
 
 namespace day_sign_test {
@@ -267,6 +268,32 @@ TEST_F(UIDaySignScreen, AClaimWhoseDayCannotBeStoredGrantsNothing) {
         EXPECT_EQ(PlayerData::DiamondCount(), c.diamondsAfterTwoTries);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "UIDaySign"));
     }
+}
+
+// The day, the next step and the diamonds are one commit: a claim that cannot be
+// saved leaves all three as they were, so it is open again and nothing was paid.
+TEST_F(UIDaySignScreen, AClaimThatCannotBeSavedLeavesTheDayOpenAndPaysNothing) {
+    auto failedCommits = std::make_shared<int>(0);
+    {
+        auto failing = std::make_unique<platform_test::CommitFailingStore>(failedCommits);
+        failing->SetInt(UIDaySign::UIDAYSIGN_LAST_DAY_FLAG, 3);
+        failing->SetInt(UIDaySign::UIDAYSIGN_REWARD_INDEX, 2);
+        Prefs::Install(std::move(failing));
+    }
+    PlayerData::ResetCache();
+    LogCapture log;
+    Launch(Day(2024, 6, 4));
+    GameObject* screen = Open();
+    ASSERT_TRUE(PanelShown(*screen));
+    TapNode(*screen, kGet);
+    EXPECT_GE(*failedCommits, 1);
+    EXPECT_EQ(PlayerData::DiamondCount(), 0);
+    EXPECT_EQ(Prefs::GetInt(UIDaySign::UIDAYSIGN_LAST_DAY_FLAG, -9), 3);
+    EXPECT_EQ(Prefs::GetInt(UIDaySign::UIDAYSIGN_REWARD_INDEX, -9), 2);
+    EXPECT_TRUE(UIDaySign::CanClaimToday());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be saved"));
+    Destroy(screen);
+    Frame();
 }
 
 TEST_F(UIDaySignScreen, TwoTapsInOneFrameGrantOnce) {

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/scenes/DesktopKeys.h"
+#include "tests/platform/FailingPreferenceStore.h"
 #include "tests/progress/StoreTestSupport.h"
 
 namespace store_test {
@@ -104,6 +105,28 @@ TEST_F(UIStoreTest, APackTradesItsDiamondsForGoldAndShowsTheGold) {
         }
         ClearLayer();
     }
+}
+
+// A pack's diamonds and gold are one commit: when it fails the player keeps the
+// diamonds, gets no gold, and is told.
+TEST_F(UIStoreTest, APackThatCannotBeSavedCostsNothingAndGivesNothing) {
+    auto failedCommits = std::make_shared<int>(0);
+    Prefs::Install(std::make_unique<platform_test::CommitFailingStore>(failedCommits));
+    SetCounters(0, 1000, 100);
+    LogCapture log;
+    GameObject* store = OpenStore();
+    TapNode(*store, kPackButton[1]);
+    EXPECT_GE(*failedCommits, 1);
+    EXPECT_EQ(PlayerData::DiamondCount(), 100);
+    EXPECT_EQ(PlayerData::GoldCount(), 1000);
+    PlayerData::ResetCache();
+    EXPECT_EQ(PlayerData::DiamondCount(), 100) << "stored";
+    EXPECT_EQ(PlayerData::GoldCount(), 1000);
+    EXPECT_EQ(TopBar(*store)[1], "1000") << "the widgets were told the balance went back";
+    EXPECT_EQ(TopBar(*store)[2], "100");
+    EXPECT_TRUE(Open(UIStore::kGoldResult).empty());
+    EXPECT_EQ(Toasts(), std::vector<std::string>{UIStore::kPurchaseFailed});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be saved"));
 }
 
 TEST_F(UIStoreTest, ADiamondBoxIsRefusedOneDiamondShortAndOtherwiseGivesOneItem) {

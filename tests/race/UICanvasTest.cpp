@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Time.h"
+#include "tests/platform/FailingPreferenceStore.h"
 #include "tests/race/RaceHudTestSupport.h"
 
 using namespace race_test;
@@ -46,6 +47,32 @@ TEST_F(RaceHudResults, AWinCreditsTheRewardScaledByThePlaceAndTheVideoTriplesIt)
         EXPECT_EQ(GameCentral::CurrentGameState(), GameState::Preparation);
     }
     EXPECT_EQ(Plays("gameover"), 6u);
+}
+
+// The level, gold and diamonds of a race land in one commit: when it fails, none
+// of them is credited, in storage or on screen.
+TEST_F(RaceHudResults, ResultsThatCannotBeSavedCreditNothingAtAll) {
+    const struct {
+        const char* name;
+        int place;
+        float humanZ;
+    } cases[] = {{"a win", 0, kFinishZ + 5}, {"a loss", 3, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto failedCommits = std::make_shared<int>(0);
+        engine::Prefs::Install(std::make_unique<platform_test::CommitFailingStore>(failedCommits));
+        PlayerData::ResetCache();
+        engine::LogCapture log;
+        FinishRace(c.place, c.humanZ);
+        hud->ADFinish(true);
+        EXPECT_GE(*failedCommits, 1);
+        EXPECT_EQ(PlayerData::GameLevel(), 0);
+        EXPECT_EQ(PlayerData::GoldCount(), 0);
+        EXPECT_EQ(PlayerData::DiamondCount(), 0);
+        PlayerData::ResetCache();
+        EXPECT_EQ(PlayerData::GameLevel() + PlayerData::GoldCount() + PlayerData::DiamondCount(), 0) << "stored";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be saved"));
+    }
 }
 
 TEST_F(RaceHudResults, ALossPaysAFifthOfTheGoldAndOneDiamondWhateverTheVideoAnswers) {
