@@ -29,6 +29,9 @@ struct Ray {
 class Camera : public Component {
 public:
     float fieldOfView = 60;      // vertical, degrees
+    // Moves the perspective frustum up by this share of its half-height (0 keeps
+    // it centred): the view's axis then lands below the screen's middle.
+    float lensShift = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool orthographic = false;
@@ -50,6 +53,8 @@ public:
     float Aspect() const;
 
     Matrix4 ProjectionMatrix() const;
+    // The projection for a viewport of the given width / height.
+    Matrix4 ProjectionMatrix(float aspect) const;
     // World to camera space (+z in front of the camera), ignoring the node's scale.
     Matrix4 WorldToCameraMatrix() const;
 

@@ -1,12 +1,17 @@
 #include "game/race/CameraControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "game/race/CameraClearance.h"
 #include "game/race/GameCentral.h"
 #include "game/race/UICanvas.h"
+#include "game/riders/Player.h"
 #include "game/toolkit/BTool.h"
 #include "game/toolkit/StartRotate.h"
 
@@ -14,9 +19,19 @@ namespace game {
 
 using namespace engine;
 
-float CameraControl::FieldOfView(float base, int screenWidth, int screenHeight, float fallback) {
+CameraControl::Lens CameraControl::LensFor(float base, int screenWidth, int screenHeight, Lens fallback) {
     if (screenWidth <= 0 || screenHeight <= 0) return fallback;
-    return base / (static_cast<float>(screenHeight) / static_cast<float>(screenWidth));
+    const float tall = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+    if (tall <= 1) return {base, 0};
+    // Same width of road as on a square screen, so the rider keeps its size in
+    // pixels; the frustum then grows upward, toward the road ahead and the horizon.
+    const float halfHeight = std::tan(base * 0.5f * kDeg2Rad) * tall;
+    const float focus = 0.5f + (PortraitFocusHeight - 0.5f) * std::min(1.0f, (tall - 1) * 3);
+    return {2 * std::atan(halfHeight) * kRad2Deg, 1 - 2 * focus};
+}
+
+float CameraControl::FollowShare(float dt) {
+    return dt > 0 ? 1 - std::pow(FollowKeep, FollowFrameRate * dt) : 0;
 }
 
 Transform& CameraControl::CameraNode() const {
@@ -63,7 +78,9 @@ void CameraControl::ApplyFieldOfView() {
     if (!camera) return;
     m_screenWidth = w;
     m_screenHeight = h;
-    camera->fieldOfView = FieldOfView(mainView, w, h, camera->fieldOfView);
+    const Lens lens = LensFor(mainView, w, h, {camera->fieldOfView, camera->lensShift});
+    camera->fieldOfView = lens.fieldOfView;
+    camera->lensShift = lens.lensShift;
 }
 
 void CameraControl::ChangeGameState(GameState gameState) {
@@ -172,14 +189,31 @@ void CameraControl::Place() {
     xAbgle = angles.x;
     yAngle = angles.y;
     if (useSlow) {
-        const Vector3 at = camera.Position();
-        focus = {at.x + (point.x - at.x) / FollowDivisor, point.y, point.z};
+        const float at = m_hasOrbit ? m_orbitPosition.x : camera.Position().x;
+        focus = {at + (point.x - at) * FollowShare(Time::DeltaTime()), point.y, point.z};
     } else {
         focus = point;
     }
     camera.SetLocalEulerAngles({xAbgle, yAngle, 0});
     const Quaternion rotation = Quaternion::Euler({xAbgle, yAngle, 0});
-    camera.SetPosition(focus + rotation * Vector3{0, hight, -distance});
+    m_orbitPosition = focus + rotation * Vector3{0, hight, -distance};
+    m_hasOrbit = true;
+    camera.SetPosition(ClearOfRiders(m_orbitPosition));
+}
+
+// The swoop and the zoom pass close to the riders; the lens stops at the
+// outside of a model instead of cutting through it. Twice, since leaving one
+// rider's box can enter a neighbour's.
+Vector3 CameraControl::ClearOfRiders(Vector3 position) const {
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& handle : GameCentral::Players) {
+            const game::Player* rider = handle.Get();
+            const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
+            Bounds box;
+            if (model && CameraClearance::ModelBounds(*model, box))
+                position = CameraClearance::PushOut(box, position, CameraClearance::Margin);
+        }
+    return position;
 }
 
 } // namespace game

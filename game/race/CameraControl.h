@@ -42,8 +42,12 @@ public:
     static constexpr float LookAtDistance = 3;
     static constexpr float LookAtHeight = 0.5f;
     static constexpr float LookAtLift = 0.125f; // height = (7 - distance) x 0.125
-    // The follow closes this share of the sideways gap every frame.
-    static constexpr float FollowDivisor = 10;
+    // The follow closes a tenth of the sideways gap per 60th of a second, at any frame rate.
+    static constexpr float FollowKeep = 0.9f;
+    static constexpr float FollowFrameRate = 60;
+    // On a portrait screen the orbit's focus (the rider's wheels) sits this high
+    // up the screen, from 3:4 on; a square screen keeps it in the middle.
+    static constexpr float PortraitFocusHeight = 0.3f;
 
     // Scene settings; this object and its own Camera when unset.
     engine::Handle<engine::GameObject> m_Transform;
@@ -56,7 +60,7 @@ public:
     float yAngle = 0;
     float distance = BackDistance;
     float hight = 0;
-    float mainView = 58.5f; // field of view on a square screen; portrait divides it by height / width
+    float mainView = 58.5f; // vertical field of view on a square screen, horizontal on a portrait one
     engine::Vector3 point{};
     bool useSlow = false;
     bool settingDistance = false;
@@ -70,8 +74,17 @@ public:
     void SetCameraBackDone();
     void SetCameraLookAt();
 
-    // mainView / (height / width), or `fallback` when the screen has no size yet.
-    static float FieldOfView(float mainView, int screenWidth, int screenHeight, float fallback);
+    struct Lens {
+        float fieldOfView; // vertical, degrees
+        float lensShift;   // share of the half-height the view is moved up by
+    };
+    // The lens for a screen: a portrait screen sees `mainView` across, like a
+    // square one, and its extra height opens the view ahead (the focus moves
+    // down to PortraitFocusHeight); a square or landscape screen sees `mainView`
+    // high. `fallback` while the screen has no size yet.
+    static Lens LensFor(float mainView, int screenWidth, int screenHeight, Lens fallback);
+    // Share of the sideways gap the follow closes in a frame of `dt` seconds.
+    static float FollowShare(float dt);
 
 protected:
     void Awake() override;
@@ -86,12 +99,17 @@ private:
     engine::Transform* Player();
     void StepDistance(float dt);
     void Place();
+    engine::Vector3 ClearOfRiders(engine::Vector3 position) const;
     void ApplyFieldOfView();
     void StopTurn();
 
     engine::Subscription m_stateChange;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    // Where the orbit put the camera last frame, before it was kept clear of the
+    // riders: the follow continues from here.
+    engine::Vector3 m_orbitPosition{};
+    bool m_hasOrbit = false;
 };
 
 } // namespace game
