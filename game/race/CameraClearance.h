@@ -1,7 +1,10 @@
-// Keeps the race camera out of the riders' models: the start swoop comes in to
-// two units and the finish zoom to three, close enough to a neighbour on the
-// grid (or a rival riding alongside) to put the lens inside its bike.
+// Keeps the race camera out of the models around the rider: the start swoop
+// comes in to two units and the finish zoom to three, close enough to put the
+// lens inside a neighbour's bike on the grid, a rival's alongside, or a pillar
+// of the finish arch.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -16,9 +19,13 @@ struct CameraClearance {
 
     // World box around the enabled mesh renderers under `root`; false when it has none.
     [[nodiscard]] static bool ModelBounds(const engine::GameObject& root, engine::Bounds& out);
-    // `point` moved out of `box` grown by `margin` through the nearest side or the
-    // top (never through the road underneath); unchanged when it is already outside.
-    static engine::Vector3 PushOut(const engine::Bounds& box, engine::Vector3 point, float margin);
+    // Appends the world box of each enabled mesh renderer under `root`.
+    static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
+    // `point` moved the shortest way out of every box grown by `margin`, through
+    // a side or the top (never down through the road); unchanged when it is
+    // outside them all. Boxes too close together to fit between are passed over.
+    static engine::Vector3 KeepOutside(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
+                                       float margin);
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/race/CameraClearance.h"
 #include "game/race/GameCentral.h"
+#include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
 #include "game/riders/Player.h"
 #include "game/toolkit/BTool.h"
@@ -198,22 +199,23 @@ void CameraControl::Place() {
     const Quaternion rotation = Quaternion::Euler({xAbgle, yAngle, 0});
     m_orbitPosition = focus + rotation * Vector3{0, hight, -distance};
     m_hasOrbit = true;
-    camera.SetPosition(ClearOfRiders(m_orbitPosition));
+    camera.SetPosition(ClearOfModels(m_orbitPosition));
 }
 
-// The swoop and the zoom pass close to the riders; the lens stops at the
-// outside of a model instead of cutting through it. Twice, since leaving one
-// rider's box can enter a neighbour's.
-Vector3 CameraControl::ClearOfRiders(Vector3 position) const {
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& handle : GameCentral::Players) {
-            const game::Player* rider = handle.Get();
-            const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
-            Bounds box;
-            if (model && CameraClearance::ModelBounds(*model, box))
-                position = CameraClearance::PushOut(box, position, CameraClearance::Margin);
-        }
-    return position;
+// The swoop and the zoom pass close to the riders and, after the finish, the
+// arch; the lens stops at the outside of a model instead of cutting into it.
+Vector3 CameraControl::ClearOfModels(Vector3 position) {
+    m_clearance.clear();
+    for (const auto& handle : GameCentral::Players) {
+        const game::Player* rider = handle.Get();
+        const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
+        Bounds box;
+        if (model && CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
+    }
+    if (!m_track) m_track = FindObjectOfType<SceneControl>();
+    if (const SceneControl* track = m_track.Get())
+        if (const GameObject* finish = track->finishObject.Get()) CameraClearance::PartBounds(*finish, m_clearance);
+    return CameraClearance::KeepOutside(m_clearance, position, CameraClearance::Margin);
 }
 
 } // namespace game

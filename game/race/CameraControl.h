@@ -6,11 +6,14 @@
 // Read next: StartRotate (the damped turns that steer the orbit's angles).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Bounds.h"
 #include "game/race/GameState.h"
 
 namespace engine {
@@ -19,6 +22,8 @@ class Transform;
 } // namespace engine
 
 namespace game {
+
+class SceneControl;
 
 class CameraControl : public engine::Component {
 public:
@@ -99,7 +104,7 @@ private:
     engine::Transform* Player();
     void StepDistance(float dt);
     void Place();
-    engine::Vector3 ClearOfRiders(engine::Vector3 position) const;
+    engine::Vector3 ClearOfModels(engine::Vector3 position);
     void ApplyFieldOfView();
     void StopTurn();
 
@@ -110,6 +115,8 @@ private:
     // riders: the follow continues from here.
     engine::Vector3 m_orbitPosition{};
     bool m_hasOrbit = false;
+    std::vector<engine::Bounds> m_clearance; // kept between frames, so placing allocates nothing
+    engine::Handle<SceneControl> m_track;
 };
 
 } // namespace game
