@@ -40,8 +40,9 @@ Matrix4 Camera::ProjectionMatrix(float aspect) const {
         return Matrix4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
     Matrix4 r = Matrix4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
-    // Clip y = f y - shift z, so after the divide every point moves down by `lensShift`.
-    r.m[2][1] = -lensShift;
+    // Clip x = f x / aspect - shift z, so after the divide every point moves by -`lensShift`.
+    r.m[2][0] = -lensShift.x;
+    r.m[2][1] = -lensShift.y;
     return r;
 }
 
@@ -68,7 +69,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     if (orthographic) {
         view = {(nx - proj.m[3][0]) / proj.m[0][0], (ny - proj.m[3][1]) / proj.m[1][1], d};
     } else {
-        view = {nx * d / proj.m[0][0], (ny - proj.m[2][1]) * d / proj.m[1][1], d};
+        view = {(nx - proj.m[2][0]) * d / proj.m[0][0], (ny - proj.m[2][1]) * d / proj.m[1][1], d};
     }
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * view;

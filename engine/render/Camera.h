@@ -29,9 +29,10 @@ struct Ray {
 class Camera : public Component {
 public:
     float fieldOfView = 60;      // vertical, degrees
-    // Moves the perspective frustum up by this share of its half-height (0 keeps
-    // it centred): the view's axis then lands below the screen's middle.
-    float lensShift = 0;
+    // Moves the perspective frustum by this share of its half-width (x, to the
+    // right) and half-height (y, up); zero keeps it centred. A positive y puts
+    // the view's axis below the screen's middle.
+    Vector2 lensShift{};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool orthographic = false;

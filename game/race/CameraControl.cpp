@@ -20,15 +20,24 @@ namespace game {
 
 using namespace engine;
 
-CameraControl::Lens CameraControl::LensFor(float base, int screenWidth, int screenHeight, Lens fallback) {
+CameraControl::Lens CameraControl::LensFor(float base, int screenWidth, int screenHeight, Vector2 focus,
+                                           Lens fallback) {
     if (screenWidth <= 0 || screenHeight <= 0) return fallback;
     const float tall = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
-    if (tall <= 1) return {base, 0};
+    if (tall <= 1) return {base, {}};
     // Same width of road as on a square screen, so the rider keeps its size in
     // pixels; the frustum then grows upward, toward the road ahead and the horizon.
     const float halfHeight = std::tan(base * 0.5f * kDeg2Rad) * tall;
-    const float focus = 0.5f + (PortraitFocusHeight - 0.5f) * std::min(1.0f, (tall - 1) * 3);
-    return {2 * std::atan(halfHeight) * kRad2Deg, 1 - 2 * focus};
+    const float ease = std::min(1.0f, (tall - 1) * 3);
+    const Vector2 at{0.5f + (focus.x - 0.5f) * ease, 0.5f + (focus.y - 0.5f) * ease};
+    return {2 * std::atan(halfHeight) * kRad2Deg, {1 - 2 * at.x, 1 - 2 * at.y}};
+}
+
+Vector2 CameraControl::Focus() const {
+    float grid = 0;
+    if (m_onGrid)
+        grid = nearFar ? std::clamp((distance - SwoopNear) / (BackDistance - SwoopNear), 0.0f, 1.0f) : 1.0f;
+    return {RaceFocus.x + (GridFocus.x - RaceFocus.x) * grid, RaceFocus.y + (GridFocus.y - RaceFocus.y) * grid};
 }
 
 float CameraControl::FollowShare(float dt) {
@@ -71,15 +80,18 @@ void CameraControl::Start() {
 
 void CameraControl::OnDestroy() { m_stateChange.Reset(); }
 
-// Follows the screen's shape, so a resized desktop window keeps the same framing.
+// Follows the screen's shape, so a resized desktop window keeps the same framing,
+// and the focus as the start swoop carries it from the grid to the race.
 void CameraControl::ApplyFieldOfView() {
     const int w = App::ScreenWidth(), h = App::ScreenHeight();
-    if (w == m_screenWidth && h == m_screenHeight) return;
+    const Vector2 focus = Focus();
+    if (w == m_screenWidth && h == m_screenHeight && focus == m_lensFocus) return;
     Camera* camera = CameraComponent();
     if (!camera) return;
     m_screenWidth = w;
     m_screenHeight = h;
-    const Lens lens = LensFor(mainView, w, h, {camera->fieldOfView, camera->lensShift});
+    m_lensFocus = focus;
+    const Lens lens = LensFor(mainView, w, h, focus, {camera->fieldOfView, camera->lensShift});
     camera->fieldOfView = lens.fieldOfView;
     camera->lensShift = lens.lensShift;
 }
@@ -112,6 +124,7 @@ void CameraControl::StopTurn() {
 void CameraControl::SetCameraFront() {
     StopTurn();
     useSlow = false;
+    m_onGrid = true;
     xAbgle = FrontPitch;
     yAngle = FrontYaw;
     distance = BackDistance;
@@ -136,6 +149,7 @@ void CameraControl::SetCameraBackDone() {
 
 void CameraControl::SetCameraLookAt() {
     settingDistanceLookAt = true;
+    m_onGrid = false;
     useSlow = false;
     // The finish zoom takes over the distance from a swoop that has not ended.
     settingDistance = false;
@@ -150,6 +164,7 @@ void CameraControl::StepDistance(float dt) {
             hight = (BackDistance - distance) / SwoopLift;
             if (distance < SwoopNear) {
                 nearFar = false;
+                m_onGrid = false;
                 SetCameraBack();
             }
         } else {

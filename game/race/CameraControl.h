@@ -50,9 +50,13 @@ public:
     // The follow closes a tenth of the sideways gap per 60th of a second, at any frame rate.
     static constexpr float FollowKeep = 0.9f;
     static constexpr float FollowFrameRate = 60;
-    // On a portrait screen the orbit's focus (the rider's wheels) sits this high
-    // up the screen, from 3:4 on; a square screen keeps it in the middle.
-    static constexpr float PortraitFocusHeight = 0.3f;
+    // Where on a portrait screen (from 3:4 on; a square one keeps the middle) the
+    // orbit's focus, the rider's wheels, sits: low while racing, leaving the
+    // screen above for the road ahead; on the grid higher and a little right,
+    // so the six bikes stand between the header and the start button, the
+    // nearest one inside the left edge. The swoop's approach carries one to the other.
+    static constexpr engine::Vector2 RaceFocus{0.5f, 0.3f};
+    static constexpr engine::Vector2 GridFocus{0.56f, 0.42f};
 
     // Scene settings; this object and its own Camera when unset.
     engine::Handle<engine::GameObject> m_Transform;
@@ -81,13 +85,16 @@ public:
 
     struct Lens {
         float fieldOfView; // vertical, degrees
-        float lensShift;   // share of the half-height the view is moved up by
+        engine::Vector2 lensShift; // shares of the half-size the view is moved by
     };
     // The lens for a screen: a portrait screen sees `mainView` across, like a
-    // square one, and its extra height opens the view ahead (the focus moves
-    // down to PortraitFocusHeight); a square or landscape screen sees `mainView`
-    // high. `fallback` while the screen has no size yet.
-    static Lens LensFor(float mainView, int screenWidth, int screenHeight, Lens fallback);
+    // square one, and its extra height opens the view ahead, with the focus
+    // moved to `focus` (viewport units); a square or landscape screen sees
+    // `mainView` high with the focus in the middle. `fallback` while the screen
+    // has no size yet.
+    static Lens LensFor(float mainView, int screenWidth, int screenHeight, engine::Vector2 focus, Lens fallback);
+    // The portrait focus for this frame: GridFocus on the grid, RaceFocus once the swoop has come in.
+    engine::Vector2 Focus() const;
     // Share of the sideways gap the follow closes in a frame of `dt` seconds.
     static float FollowShare(float dt);
 
@@ -111,6 +118,8 @@ private:
     engine::Subscription m_stateChange;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    engine::Vector2 m_lensFocus{-1, -1};
+    bool m_onGrid = false; // from the front view until the swoop has come in
     // Where the orbit put the camera last frame, before it was kept clear of the
     // riders: the follow continues from here.
     engine::Vector3 m_orbitPosition{};

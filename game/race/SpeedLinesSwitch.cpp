@@ -48,7 +48,7 @@ void SpeedLinesSwitch::FitToView(GameObject& quad) const {
     const float z = t.LocalPosition().z;
     const float height = 2 * z * std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
     // A shifted lens moves the view up; the quad follows it.
-    t.SetLocalPosition({0, camera->lensShift * height * 0.5f, z});
+    t.SetLocalPosition({camera->lensShift.x * height * camera->Aspect() * 0.5f, camera->lensShift.y * height * 0.5f, z});
     t.SetLocalScale({height * camera->Aspect(), height, 1});
 }
 

@@ -89,33 +89,50 @@ TEST(CameraLens, PortraitKeepsTheSquareWidthAndOpensUpwardSquareAndLandscapeKeep
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const auto lens = CameraControl::LensFor(58.5f, c.width, c.height, {60, 0});
+        const auto lens = CameraControl::LensFor(58.5f, c.width, c.height, CameraControl::RaceFocus, {60, {}});
         if (c.across > 0) EXPECT_NEAR(Across(lens, c.width, c.height), c.across, 1e-3f);
         if (c.upright > 0) EXPECT_NEAR(lens.fieldOfView, c.upright, 1e-4f);
-        EXPECT_NEAR(lens.lensShift, c.shift, 1e-5f);
+        EXPECT_NEAR(lens.lensShift.y, c.shift, 1e-5f);
+        EXPECT_EQ(lens.lensShift.x, 0);
     }
     // At 9:16 the view is about 90° high where it was 32.9°.
-    EXPECT_NEAR(CameraControl::LensFor(58.5f, 1080, 1920, {60, 0}).fieldOfView, 89.7f, 0.1f);
+    EXPECT_NEAR(CameraControl::LensFor(58.5f, 1080, 1920, CameraControl::RaceFocus, {60, {}}).fieldOfView, 89.7f, 0.1f);
     for (auto [w, h] : {std::pair{0, 1920}, std::pair{1080, 0}}) {
-        const auto kept = CameraControl::LensFor(58.5f, w, h, {60, 0.25f});
+        const CameraControl::Lens kept = CameraControl::LensFor(58.5f, w, h, CameraControl::RaceFocus, {60, {0, 0.25f}});
         EXPECT_EQ(kept.fieldOfView, 60) << "no screen yet: the camera keeps its own";
-        EXPECT_EQ(kept.lensShift, 0.25f);
+        EXPECT_EQ(kept.lensShift, (Vector2{0, 0.25f}));
     }
 }
 
 TEST_F(RaceCamera, TakesItsLensFromTheScreenPutsTheFocusLowAndFollowsAResize) {
     HumanNode().SetPosition({0, 0, 20});
     Frames(1);
-    EXPECT_NEAR(Across({camera->fieldOfView, 0}, 1080, 1920), 58.5f, 1e-3f);
+    EXPECT_NEAR(Across({camera->fieldOfView, {}}, 1080, 1920), 58.5f, 1e-3f);
     // The rider's wheels (the orbit's focus) at 30 % of the height, in the middle across.
     const Vector3 seen = camera->WorldToViewportPoint(HumanNode().Position());
     EXPECT_NEAR(seen.x, 0.5f, 1e-4f);
     EXPECT_NEAR(seen.y, 0.3f, 1e-4f);
     EXPECT_NEAR(camera->ViewportToWorldPoint(seen).z, HumanNode().Position().z, 1e-3f) << "and back";
+    // On the grid higher and a little right, back to the race placement as the swoop comes in.
+    GameCentral::ChangeGameState(GameState::Preparation);
+    Frames(1);
+    const Vector3 onGrid = camera->WorldToViewportPoint(HumanNode().Position());
+    EXPECT_NEAR(onGrid.x, 0.56f, 1e-3f);
+    EXPECT_NEAR(onGrid.y, 0.42f, 1e-3f);
+    GameCentral::ChangeGameState(GameState::Playing);
+    float lastY = onGrid.y;
+    for (int i = 0; i < 120 && control->nearFar; ++i) {
+        Frames(1);
+        const float y = camera->WorldToViewportPoint(HumanNode().Position()).y;
+        EXPECT_LE(y, lastY + 1e-4f) << "frame " << i << ": the focus only comes down";
+        lastY = y;
+    }
+    EXPECT_NEAR(camera->lensShift.x, 0, 1e-5f);
+    EXPECT_NEAR(camera->lensShift.y, 0.4f, 1e-5f) << "the race placement once the swoop is in";
     App::SetScreenSize(1080, 1080);
     Frames(1);
     EXPECT_NEAR(camera->fieldOfView, 58.5f, 1e-4f);
-    EXPECT_NEAR(camera->WorldToViewportPoint(HumanNode().Position()).y, 0.5f, 1e-4f);
+    EXPECT_EQ(camera->lensShift, (Vector2{0, 0})) << "a square screen keeps the focus in the middle";
 }
 
 // Yaw 225° puts the camera ahead of the rider on its +x side, looking back at it.

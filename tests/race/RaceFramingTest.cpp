@@ -196,8 +196,9 @@ protected:
     void ExpectLensClear(const Camera& camera, const std::string& when) {
         const float tall = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
         const float wide = tall * camera.Aspect();
-        const float up = tall * (1 + std::fabs(camera.lensShift));
-        const float reach = camera.nearClipPlane * std::sqrt(1 + wide * wide + up * up);
+        const float up = tall * (1 + std::fabs(camera.lensShift.y));
+        const float side = wide * (1 + std::fabs(camera.lensShift.x));
+        const float reach = camera.nearClipPlane * std::sqrt(1 + side * side + up * up);
         const Vector3 lens = camera.GetTransform().Position();
         std::vector<std::pair<std::string, Bounds>> models;
         for (int i = 0; i < GameCentral::PlayerCount; ++i)

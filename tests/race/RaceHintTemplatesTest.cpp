@@ -113,6 +113,37 @@ TEST_F(RaceHints, TapToDriveStaysReadableThenFadesAway) {
     EXPECT_FALSE(alive);
 }
 
+// A player already driving does not need telling: holding the throttle ends the
+// hold at once, by a finger on the road or by a key; a finger on a button does not.
+TEST_F(RaceHints, TapToDriveFadesAtOnceWhenThePlayerIsAlreadyDriving) {
+    struct Case {
+        const char* how;
+        std::function<void(InputSystem&)> hold, release;
+        bool ends;
+    };
+    const Vector2 road{540, 500};
+    const Case cases[] = {
+        {"a finger on the road", [&](InputSystem& in) { in.InjectTouch(0, TouchAction::Down, road); },
+         [&](InputSystem& in) { in.InjectTouch(0, TouchAction::Up, road); }, true},
+        {"the Up key", [](InputSystem& in) { in.InjectKey(Key::Up, true); },
+         [](InputSystem& in) { in.InjectKey(Key::Up, false); }, true},
+        {"nothing held", [](InputSystem&) {}, [](InputSystem&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameObject* hint = DialogAlert::GetCustomUI("UIAlertTapToDrive");
+        ASSERT_NE(hint, nullptr);
+        const Handle<GameObject> alive = hint;
+        Run(0.3f);
+        c.hold(*input);
+        Run(0.7f); // past the fade, well inside the 2.2 s hold
+        EXPECT_EQ(!alive, c.ends);
+        c.release(*input);
+        Run(3);
+        EXPECT_FALSE(alive);
+    }
+}
+
 TEST_F(RaceHints, BubbleShowsTheTrappedRidersPortraitInsideTheBubble) {
     GameObject* hint = DialogAlert::GetCustomUI("UIAlertPropBubble");
     ASSERT_NE(hint, nullptr);
