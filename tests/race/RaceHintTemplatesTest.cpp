@@ -72,7 +72,8 @@ TEST_F(RaceHints, LoadCleanlyTakeNoTouchesAndSitInTheUpperThird) {
         const Rect banner = Node(*hint, "Banner")->GetComponent<RectTransform>()->ScreenBounds();
         EXPECT_GT(banner.Center().y, 1920 * 0.6f);
         EXPECT_LT(banner.y + banner.height, 1920.0f);
-        EXPECT_LE(banner.width, 1080.0f);
+        EXPECT_LE(banner.x + banner.width, 1080.0f);
+        EXPECT_GT(banner.x, 20 + 350) << "beside the standings column, not over it";
         Destroy(hint);
         Frame();
     }
