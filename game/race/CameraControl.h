@@ -2,7 +2,9 @@
 // angles that follow the race phase — a front view on the grid, a swoop at the
 // start that ends behind the rider and hands the controls over, a smooth
 // sideways follow while racing and a turn to a close three-quarter view after
-// the finish. It places itself in LateUpdate, after every rider has moved.
+// the finish. It places itself in LateUpdate, after every rider has moved,
+// and keeps the lens outside the riders' models (CameraClearance). Its lens
+// fits the screen's shape: see LensFor.
 // Read next: StartRotate (the damped turns that steer the orbit's angles).
 #pragma once
 
@@ -124,7 +126,7 @@ private:
     // riders: the follow continues from here.
     engine::Vector3 m_orbitPosition{};
     bool m_hasOrbit = false;
-    std::vector<engine::Bounds> m_clearance; // kept between frames, so placing allocates nothing
+    std::vector<engine::Bounds> m_clearance; // the models' boxes, reused from frame to frame
     engine::Handle<SceneControl> m_track;
 };
 

@@ -139,7 +139,7 @@ protected:
 constexpr int kBannerLeft = 540 + 180 - 331, kBannerRight = 540 + 180 + 331;
 constexpr int kBannerTop = 960 - 330 - 79, kBannerBottom = 960 - 330 + 79;
 
-TEST_F(RaceCameraScreenshot, SwoopThenTheTapHintOverTheRiderFromBehind) {
+TEST_F(RaceCameraScreenshot, SwoopThenTheTapHintAboveTheRiderFromBehind) {
     ASSERT_NE(Control(), nullptr);
     GameCentral::StartSpeedGame();
     Run(1.0f);
