@@ -60,6 +60,7 @@ using game::GameState;
 
 struct Shape {
     int width, height;
+    int rate = 60; // frames a second
 };
 
 Rect Overlap(Rect a, Rect b) {
@@ -138,7 +139,10 @@ protected:
         App::Install(nullptr);
     }
 
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+    std::string Name() const {
+        return std::to_string(width) + "x" + std::to_string(height) +
+               (GetParam().rate == 60 ? "" : "-" + std::to_string(GetParam().rate) + "fps");
+    }
     void Shoot(const std::string& what) {
         if (!render) return;
         render->DrawFrame();
@@ -146,12 +150,28 @@ protected:
                                                  "-" + Name() + ".png"));
     }
 
+    // Everything drawn with the rider, its effects (a bubble, a flame) included.
     static std::optional<Bounds> ModelOf(int rider) {
         game::Player* p = GameCentral::GetPlayer(rider);
         GameObject* model = p ? p->MototbikeMesh.Get() : nullptr;
         Bounds box;
         if (!model || !game::CameraClearance::ModelBounds(*model, box)) return std::nullopt;
         return box;
+    }
+    // The rider and its motorbike alone: a bubble around a trapped rider is wider than the road's middle.
+    static std::optional<Bounds> RiderOf(int rider) {
+        game::Player* p = GameCentral::GetPlayer(rider);
+        if (!p) return std::nullopt;
+        std::vector<Bounds> parts;
+        for (GameObject* part : {p->CharacterModel.Get(), p->BodyModel.Get()})
+            if (part) game::CameraClearance::PartBounds(*part, parts);
+        if (parts.empty()) return std::nullopt;
+        Vector3 lo = parts[0].Min(), hi = parts[0].Max();
+        for (const Bounds& b : parts) {
+            lo = {std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().y), std::min(lo.z, b.Min().z)};
+            hi = {std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().y), std::max(hi.z, b.Max().z)};
+        }
+        return Bounds::FromMinMax(lo, hi);
     }
     // The model's box on the screen (pixels, y up); empty when part of it is behind the lens.
     static std::optional<Rect> OnScreen(const Camera& camera, const Bounds& box) {
@@ -231,8 +251,10 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
     const float edge = 0.02f * static_cast<float>(width);
     int racingFrames = 0, swoopFrames = 0, zoomFrames = 0, hudFaults = 0;
     bool grid = false, swoop = false, alongside = false, boost = false, results = false, finished = false;
-    for (int frame = 0; frame < 60 * 60 && !results; ++frame) {
-        rt.Frame(1.0f / 60);
+    const int rate = GetParam().rate;
+    const float dt = 1.0f / static_cast<float>(rate);
+    for (int frame = 0; frame < 60 * rate && !results; ++frame) {
+        rt.Frame(dt);
         const Camera* camera = Camera::Main();
         ASSERT_NE(camera, nullptr);
         const GameState phase = GameCentral::CurrentGameState();
@@ -262,7 +284,7 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         }
 
         ++racingFrames;
-        const auto box = ModelOf(0);
+        const auto box = RiderOf(0);
         ASSERT_TRUE(box.has_value());
         const auto rider = OnScreen(*camera, *box);
         ASSERT_TRUE(rider.has_value()) << "frame " << frame;
@@ -281,7 +303,7 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
 
         if (!alongside) {
             for (int i = 1; i < GameCentral::PlayerCount; ++i) {
-                auto other = ModelOf(i);
+                auto other = RiderOf(i);
                 auto seen = other ? OnScreen(*camera, *other) : std::nullopt;
                 if (seen && std::fabs(other->center.z - box->center.z) < 1.5f && Overlap(*seen, play) == *seen) {
                     alongside = true;
@@ -292,22 +314,26 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         }
         if (!boost && AlertShown("UIAlertSpeedUp")) {
             boost = true;
-            for (int i = 0; i < 12; ++i) rt.Frame(1.0f / 60); // risen a little, as a player notices it
+            for (int i = 0; i < rate / 5; ++i) rt.Frame(dt); // risen a little, as a player notices it
             Shoot("boost");
         }
     }
     EXPECT_TRUE(results) << "the race ended and showed its results";
-    EXPECT_GT(swoopFrames, 60);
-    EXPECT_GT(zoomFrames, 60);
-    EXPECT_GT(racingFrames, 600);
+    EXPECT_GT(swoopFrames, rate);
+    EXPECT_GT(zoomFrames, rate);
+    EXPECT_GT(racingFrames, 10 * rate);
     EXPECT_TRUE(alongside) << "a rival rode beside the rider on screen";
     EXPECT_TRUE(boost) << "the seeded race took a speed-up";
     EXPECT_EQ(lensFaults, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, RaceFraming, ::testing::Values(Shape{1080, 1920}, Shape{540, 1200}),
+// The game's own shape, a 9:20 phone, and the game's shape on a slow phone (where
+// a follow that closed a share of the gap per frame lost a steering rider).
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, RaceFraming,
+                         ::testing::Values(Shape{1080, 1920}, Shape{540, 1200}, Shape{1080, 1920, 20}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
+                                    std::to_string(info.param.rate);
                          });
 
 } // namespace
