@@ -36,6 +36,18 @@ bool InsideAny(const std::vector<Bounds>& boxes, Vector3 p, float margin) {
     return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& b) { return InsideGrown(b, p, margin); });
 }
 
+// How far the point is from the box's footprint on the road, across and along.
+float FootprintGap(const Bounds& box, Vector3 p) {
+    const float dx = std::max(0.0f, std::fabs(p.x - box.center.x) - box.extents.x);
+    const float dz = std::max(0.0f, std::fabs(p.z - box.center.z) - box.extents.z);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float ClearanceSmoothStep(float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 } // namespace
 
 void CameraClearance::PartBounds(const GameObject& root, std::vector<Bounds>& out) {
@@ -56,7 +68,23 @@ bool CameraClearance::ModelBounds(const GameObject& root, Bounds& out) {
     return true;
 }
 
+// Low models (a rider stands a little lower than the swoop passes) are cleared
+// by rising over them, eased in as the lens comes near, so the swoop glides
+// over a neighbour instead of popping; taller ones (the arch's pillars) by the
+// shortest way out.
 Vector3 CameraClearance::KeepOutside(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
+    float lifted = point.y;
+    for (const Bounds& box : boxes) {
+        const float clear = box.Max().y + margin - point.y;
+        if (clear <= 0 || clear > MaxLift) continue;
+        const float near = 1 - ClearanceSmoothStep(margin, margin + LiftBlend, FootprintGap(box, point));
+        lifted = std::max(lifted, point.y + (clear + 1e-4f) * near); // just past the face
+    }
+    point.y = lifted;
+    return LeaveBoxes(boxes, point, margin);
+}
+
+Vector3 CameraClearance::LeaveBoxes(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
     if (!InsideAny(boxes, point, margin)) return point;
     // Every way out of every box the point is in; the nearest that is clear of all
     // of them wins. Entering and leaving through the same face keeps the path smooth.

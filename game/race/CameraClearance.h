@@ -21,11 +21,20 @@ struct CameraClearance {
     [[nodiscard]] static bool ModelBounds(const engine::GameObject& root, engine::Bounds& out);
     // Appends the world box of each enabled mesh renderer under `root`.
     static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
-    // `point` moved the shortest way out of every box grown by `margin`, through
-    // a side or the top (never down through the road); unchanged when it is
-    // outside them all. Boxes too close together to fit between are passed over.
+    // A box whose top (plus the margin) is at most this far above the lens is
+    // passed over; the lens starts rising LiftBlend before it reaches one.
+    static constexpr float MaxLift = 1;
+    static constexpr float LiftBlend = 0.8f;
+
+    // `point` kept outside every box grown by `margin`: raised over the low ones
+    // it comes near (smoothly, as it moves), then moved the shortest way out of
+    // any left, through a side or the top (never down through the road).
     static engine::Vector3 KeepOutside(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
                                        float margin);
+    // Only the shortest way out, through a side or the top; boxes too close
+    // together to fit between are passed over. Unchanged when already outside.
+    static engine::Vector3 LeaveBoxes(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
+                                      float margin);
 };
 
 } // namespace game

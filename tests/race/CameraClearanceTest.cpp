@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,23 @@ TEST(CameraClearance, LeavesTheNearestWayClearOfEveryBoxNeverThroughTheRoad) {
         EXPECT_NEAR(out.z, c.expected.z, 1e-3f);
         for (const Bounds& b : kRiders) EXPECT_FALSE(b.Contains(out, m - 1e-3f));
     }
+}
+
+// Coming in at head height beside the two close bikes, the lens eases up over
+// them rather than jumping when it reaches their boxes.
+TEST(CameraClearance, RisesOverLowModelsSmoothlyAsItComesNear) {
+    const float m = 0.3f;
+    float last = 1.7f, steepest = 0;
+    for (int i = 0; i <= 200; ++i) {
+        const Vector3 lens{2.5f - 2.0f * static_cast<float>(i) / 200, 1.7f, 0};
+        const Vector3 out = CameraClearance::KeepOutside(kRiders, lens, m);
+        for (const Bounds& b : kRiders) EXPECT_FALSE(b.Contains(out, m - 1e-3f)) << lens.x;
+        EXPECT_FLOAT_EQ(out.x, lens.x) << "over, not aside";
+        steepest = std::max(steepest, std::fabs(out.y - last));
+        last = out.y;
+    }
+    EXPECT_NEAR(last, 1.9f + m, 1e-3f);
+    EXPECT_LT(steepest, 0.02f) << "no step of the sweep (0.01 across) lifts it more than twice that";
 }
 
 TEST(CameraClearance, ModelBoundsCoverEveryShownPartTurnedAndPlaced) {

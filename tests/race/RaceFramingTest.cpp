@@ -251,6 +251,9 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
     const float edge = 0.02f * static_cast<float>(width);
     int racingFrames = 0, swoopFrames = 0, zoomFrames = 0, hudFaults = 0;
     bool grid = false, swoop = false, alongside = false, boost = false, results = false, finished = false;
+    // The orbit's own turn moves the lens about 10 units a second at its fastest.
+    constexpr float kGlide = 12;
+    std::optional<Vector3> lastSeen;
     const int rate = GetParam().rate;
     const float dt = 1.0f / static_cast<float>(rate);
     for (int frame = 0; frame < 60 * rate && !results; ++frame) {
@@ -264,6 +267,11 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         }
         const bool swooping = phase == GameState::Playing && !control->useSlow;
         const bool zooming = phase == GameState::GameOver;
+        // Seen from the rider, the lens glides: kept clear of a model, it does not pop.
+        const Vector3 seen = camera->GetTransform().Position() - GameCentral::GetPlayerTransform()->Position();
+        if ((swooping || zooming) && lastSeen)
+            EXPECT_LT((seen - *lastSeen).Length(), kGlide * dt) << "frame " << frame << ": the lens jumped";
+        lastSeen = swooping || zooming ? std::optional<Vector3>(seen) : std::nullopt;
         if (swooping || zooming) {
             ExpectLensClear(*camera, swooping ? "swoop" : "zoom");
             (swooping ? swoopFrames : zoomFrames)++;
