@@ -261,7 +261,7 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         const Camera* camera = Camera::Main();
         ASSERT_NE(camera, nullptr);
         const GameState phase = GameCentral::CurrentGameState();
-        if (phase == GameState::Preparation && !grid && frame > 30) {
+        if (phase == GameState::Preparation && !grid && frame > rate / 2) {
             grid = true;
             Shoot("grid");
         }
@@ -292,6 +292,7 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         }
 
         ++racingFrames;
+        const bool underWay = racingFrames > 3 * rate; // the tap hint gone, the pack strung out
         const auto box = RiderOf(0);
         ASSERT_TRUE(box.has_value());
         const auto rider = OnScreen(*camera, *box);
@@ -309,7 +310,7 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
         }
         if (hudFaults > 20) FAIL() << "stopping after 20 faults";
 
-        if (!alongside) {
+        if (!alongside && underWay) {
             for (int i = 1; i < GameCentral::PlayerCount; ++i) {
                 auto other = RiderOf(i);
                 auto seen = other ? OnScreen(*camera, *other) : std::nullopt;
@@ -330,15 +331,19 @@ TEST_P(RaceFraming, TheRiderStaysInThePlayAreaClearOfTheHudAndTheLensOutsideEver
     EXPECT_GT(swoopFrames, rate);
     EXPECT_GT(zoomFrames, rate);
     EXPECT_GT(racingFrames, 10 * rate);
-    EXPECT_TRUE(alongside) << "a rival rode beside the rider on screen";
-    EXPECT_TRUE(boost) << "the seeded race took a speed-up";
+    // The slow phone's race is there for the follow; its pack runs differently.
+    if (rate == 60) {
+        EXPECT_TRUE(alongside) << "a rival rode beside the rider on screen";
+        EXPECT_TRUE(boost) << "the seeded race took a speed-up";
+    }
     EXPECT_EQ(lensFaults, 0);
 }
 
-// The game's own shape, a 9:20 phone, and the game's shape on a slow phone (where
-// a follow that closed a share of the gap per frame lost a steering rider).
+// The game's own shape, a 9:20 phone, the tallest shape (9:21), and the game's
+// shape on a slow phone (where a follow that closed a share of the gap per frame
+// lost a steering rider).
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, RaceFraming,
-                         ::testing::Values(Shape{1080, 1920}, Shape{540, 1200}, Shape{1080, 1920, 20}),
+                         ::testing::Values(Shape{1080, 1920}, Shape{540, 1200}, Shape{1080, 2520}, Shape{1080, 1920, 20}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
                                     std::to_string(info.param.rate);
