@@ -32,13 +32,18 @@ float Camera::Aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
-Matrix4 Camera::ProjectionMatrix() const {
-    float aspect = Aspect();
+Matrix4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+
+Matrix4 Camera::ProjectionMatrix(float aspect) const {
     if (orthographic) {
         float h = orthographicSize, w = h * aspect;
         return Matrix4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    Matrix4 r = Matrix4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    // Clip x = f x / aspect - shift z, so after the divide every point moves by -`lensShift`.
+    r.m[2][0] = -lensShift.x;
+    r.m[2][1] = -lensShift.y;
+    return r;
 }
 
 Matrix4 Camera::WorldToCameraMatrix() const {
@@ -64,7 +69,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     if (orthographic) {
         view = {(nx - proj.m[3][0]) / proj.m[0][0], (ny - proj.m[3][1]) / proj.m[1][1], d};
     } else {
-        view = {nx * d / proj.m[0][0], ny * d / proj.m[1][1], d};
+        view = {(nx - proj.m[2][0]) * d / proj.m[0][0], (ny - proj.m[2][1]) * d / proj.m[1][1], d};
     }
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * view;

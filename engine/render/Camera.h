@@ -29,6 +29,10 @@ struct Ray {
 class Camera : public Component {
 public:
     float fieldOfView = 60;      // vertical, degrees
+    // Moves the perspective frustum by this share of its half-width (x, to the
+    // right) and half-height (y, up); zero keeps it centred. A positive y puts
+    // the view's axis below the screen's middle.
+    Vector2 lensShift{};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool orthographic = false;
@@ -50,6 +54,8 @@ public:
     float Aspect() const;
 
     Matrix4 ProjectionMatrix() const;
+    // The projection for a viewport of the given width / height.
+    Matrix4 ProjectionMatrix(float aspect) const;
     // World to camera space (+z in front of the camera), ignoring the node's scale.
     Matrix4 WorldToCameraMatrix() const;
 

@@ -156,13 +156,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target,
     const int y1 = static_cast<int>(std::lround(mathf::Clamp01(r.y + r.height) * th));
     if (x1 <= x0 || y1 <= y0) return;
     const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
-    Matrix4 projection;
-    if (camera.orthographic) {
-        float hh = camera.orthographicSize, hw = hh * aspect;
-        projection = Matrix4::Orthographic(-hw, hw, -hh, hh, camera.nearClipPlane, camera.farClipPlane);
-    } else {
-        projection = Matrix4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
-    }
+    const Matrix4 projection = camera.ProjectionMatrix(aspect);
     const Transform& ct = camera.GetTransform();
     const Vector3 eye = ct.Position(), forward = ct.Forward();
 

@@ -1,12 +1,18 @@
 #include "game/race/CameraControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "game/race/CameraClearance.h"
 #include "game/race/GameCentral.h"
+#include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
+#include "game/riders/Player.h"
 #include "game/toolkit/BTool.h"
 #include "game/toolkit/StartRotate.h"
 
@@ -14,9 +20,28 @@ namespace game {
 
 using namespace engine;
 
-float CameraControl::FieldOfView(float base, int screenWidth, int screenHeight, float fallback) {
+CameraControl::Lens CameraControl::LensFor(float base, int screenWidth, int screenHeight, Vector2 focus,
+                                           Lens fallback) {
     if (screenWidth <= 0 || screenHeight <= 0) return fallback;
-    return base / (static_cast<float>(screenHeight) / static_cast<float>(screenWidth));
+    const float tall = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+    if (tall <= 1) return {base, {}};
+    // Same width of road as on a square screen, so the rider keeps its size in
+    // pixels; the frustum then grows upward, toward the road ahead and the horizon.
+    const float halfHeight = std::tan(base * 0.5f * kDeg2Rad) * tall;
+    const float ease = std::min(1.0f, (tall - 1) * 3);
+    const Vector2 at{0.5f + (focus.x - 0.5f) * ease, 0.5f + (focus.y - 0.5f) * ease};
+    return {2 * std::atan(halfHeight) * kRad2Deg, {1 - 2 * at.x, 1 - 2 * at.y}};
+}
+
+Vector2 CameraControl::Focus() const {
+    float grid = 0;
+    if (m_onGrid)
+        grid = nearFar ? std::clamp((distance - SwoopNear) / (BackDistance - SwoopNear), 0.0f, 1.0f) : 1.0f;
+    return {RaceFocus.x + (GridFocus.x - RaceFocus.x) * grid, RaceFocus.y + (GridFocus.y - RaceFocus.y) * grid};
+}
+
+float CameraControl::FollowShare(float dt) {
+    return dt > 0 ? 1 - std::pow(FollowKeep, FollowFrameRate * dt) : 0;
 }
 
 Transform& CameraControl::CameraNode() const {
@@ -55,15 +80,20 @@ void CameraControl::Start() {
 
 void CameraControl::OnDestroy() { m_stateChange.Reset(); }
 
-// Follows the screen's shape, so a resized desktop window keeps the same framing.
+// Follows the screen's shape, so a resized desktop window keeps the same framing,
+// and the focus as the start swoop carries it from the grid to the race.
 void CameraControl::ApplyFieldOfView() {
     const int w = App::ScreenWidth(), h = App::ScreenHeight();
-    if (w == m_screenWidth && h == m_screenHeight) return;
+    const Vector2 focus = Focus();
+    if (w == m_screenWidth && h == m_screenHeight && focus == m_lensFocus) return;
     Camera* camera = CameraComponent();
     if (!camera) return;
     m_screenWidth = w;
     m_screenHeight = h;
-    camera->fieldOfView = FieldOfView(mainView, w, h, camera->fieldOfView);
+    m_lensFocus = focus;
+    const Lens lens = LensFor(mainView, w, h, focus, {camera->fieldOfView, camera->lensShift});
+    camera->fieldOfView = lens.fieldOfView;
+    camera->lensShift = lens.lensShift;
 }
 
 void CameraControl::ChangeGameState(GameState gameState) {
@@ -94,6 +124,7 @@ void CameraControl::StopTurn() {
 void CameraControl::SetCameraFront() {
     StopTurn();
     useSlow = false;
+    m_onGrid = true;
     xAbgle = FrontPitch;
     yAngle = FrontYaw;
     distance = BackDistance;
@@ -118,6 +149,7 @@ void CameraControl::SetCameraBackDone() {
 
 void CameraControl::SetCameraLookAt() {
     settingDistanceLookAt = true;
+    m_onGrid = false;
     useSlow = false;
     // The finish zoom takes over the distance from a swoop that has not ended.
     settingDistance = false;
@@ -132,6 +164,7 @@ void CameraControl::StepDistance(float dt) {
             hight = (BackDistance - distance) / SwoopLift;
             if (distance < SwoopNear) {
                 nearFar = false;
+                m_onGrid = false;
                 SetCameraBack();
             }
         } else {
@@ -172,14 +205,32 @@ void CameraControl::Place() {
     xAbgle = angles.x;
     yAngle = angles.y;
     if (useSlow) {
-        const Vector3 at = camera.Position();
-        focus = {at.x + (point.x - at.x) / FollowDivisor, point.y, point.z};
+        const float at = m_hasOrbit ? m_orbitPosition.x : camera.Position().x;
+        focus = {at + (point.x - at) * FollowShare(Time::DeltaTime()), point.y, point.z};
     } else {
         focus = point;
     }
     camera.SetLocalEulerAngles({xAbgle, yAngle, 0});
     const Quaternion rotation = Quaternion::Euler({xAbgle, yAngle, 0});
-    camera.SetPosition(focus + rotation * Vector3{0, hight, -distance});
+    m_orbitPosition = focus + rotation * Vector3{0, hight, -distance};
+    m_hasOrbit = true;
+    camera.SetPosition(ClearOfModels(m_orbitPosition));
+}
+
+// The swoop and the zoom pass close to the riders and, after the finish, the
+// arch; the lens stops at the outside of a model instead of cutting into it.
+Vector3 CameraControl::ClearOfModels(Vector3 position) {
+    m_clearance.clear();
+    for (const auto& handle : GameCentral::Players) {
+        const game::Player* rider = handle.Get();
+        const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
+        Bounds box;
+        if (model && CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
+    }
+    if (!m_track) m_track = FindObjectOfType<SceneControl>();
+    if (const SceneControl* track = m_track.Get())
+        if (const GameObject* finish = track->finishObject.Get()) CameraClearance::PartBounds(*finish, m_clearance);
+    return CameraClearance::KeepOutside(m_clearance, position, CameraClearance::Margin);
 }
 
 } // namespace game

@@ -2,15 +2,20 @@
 // angles that follow the race phase — a front view on the grid, a swoop at the
 // start that ends behind the rider and hands the controls over, a smooth
 // sideways follow while racing and a turn to a close three-quarter view after
-// the finish. It places itself in LateUpdate, after every rider has moved.
+// the finish. It places itself in LateUpdate, after every rider has moved,
+// and keeps the lens outside the riders' models (CameraClearance). Its lens
+// fits the screen's shape: see LensFor.
 // Read next: StartRotate (the damped turns that steer the orbit's angles).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Bounds.h"
 #include "game/race/GameState.h"
 
 namespace engine {
@@ -19,6 +24,8 @@ class Transform;
 } // namespace engine
 
 namespace game {
+
+class SceneControl;
 
 class CameraControl : public engine::Component {
 public:
@@ -42,8 +49,16 @@ public:
     static constexpr float LookAtDistance = 3;
     static constexpr float LookAtHeight = 0.5f;
     static constexpr float LookAtLift = 0.125f; // height = (7 - distance) x 0.125
-    // The follow closes this share of the sideways gap every frame.
-    static constexpr float FollowDivisor = 10;
+    // The follow closes a tenth of the sideways gap per 60th of a second, at any frame rate.
+    static constexpr float FollowKeep = 0.9f;
+    static constexpr float FollowFrameRate = 60;
+    // Where on a portrait screen (from 3:4 on; a square one keeps the middle) the
+    // orbit's focus, the rider's wheels, sits: low while racing, leaving the
+    // screen above for the road ahead; on the grid higher and a little right,
+    // so the six bikes stand between the header and the start button, the
+    // nearest one inside the left edge. The swoop's approach carries one to the other.
+    static constexpr engine::Vector2 RaceFocus{0.5f, 0.3f};
+    static constexpr engine::Vector2 GridFocus{0.56f, 0.42f};
 
     // Scene settings; this object and its own Camera when unset.
     engine::Handle<engine::GameObject> m_Transform;
@@ -56,7 +71,7 @@ public:
     float yAngle = 0;
     float distance = BackDistance;
     float hight = 0;
-    float mainView = 58.5f; // field of view on a square screen; portrait divides it by height / width
+    float mainView = 58.5f; // vertical field of view on a square screen, horizontal on a portrait one
     engine::Vector3 point{};
     bool useSlow = false;
     bool settingDistance = false;
@@ -70,8 +85,20 @@ public:
     void SetCameraBackDone();
     void SetCameraLookAt();
 
-    // mainView / (height / width), or `fallback` when the screen has no size yet.
-    static float FieldOfView(float mainView, int screenWidth, int screenHeight, float fallback);
+    struct Lens {
+        float fieldOfView; // vertical, degrees
+        engine::Vector2 lensShift; // shares of the half-size the view is moved by
+    };
+    // The lens for a screen: a portrait screen sees `mainView` across, like a
+    // square one, and its extra height opens the view ahead, with the focus
+    // moved to `focus` (viewport units); a square or landscape screen sees
+    // `mainView` high with the focus in the middle. `fallback` while the screen
+    // has no size yet.
+    static Lens LensFor(float mainView, int screenWidth, int screenHeight, engine::Vector2 focus, Lens fallback);
+    // The portrait focus for this frame: GridFocus on the grid, RaceFocus once the swoop has come in.
+    engine::Vector2 Focus() const;
+    // Share of the sideways gap the follow closes in a frame of `dt` seconds.
+    static float FollowShare(float dt);
 
 protected:
     void Awake() override;
@@ -86,12 +113,21 @@ private:
     engine::Transform* Player();
     void StepDistance(float dt);
     void Place();
+    engine::Vector3 ClearOfModels(engine::Vector3 position);
     void ApplyFieldOfView();
     void StopTurn();
 
     engine::Subscription m_stateChange;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    engine::Vector2 m_lensFocus{-1, -1};
+    bool m_onGrid = false; // from the front view until the swoop has come in
+    // Where the orbit put the camera last frame, before it was kept clear of the
+    // riders: the follow continues from here.
+    engine::Vector3 m_orbitPosition{};
+    bool m_hasOrbit = false;
+    std::vector<engine::Bounds> m_clearance; // the models' boxes, reused from frame to frame
+    engine::Handle<SceneControl> m_track;
 };
 
 } // namespace game

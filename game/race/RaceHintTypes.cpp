@@ -8,7 +8,8 @@ namespace game {
 void RegisterRaceHintTypes() {
     engine::UiTypeRegistry::Register<UIRaceHint>("UIRaceHint")
         .Field("holdTime", &UIRaceHint::holdTime)
-        .Field("fadeTime", &UIRaceHint::fadeTime);
+        .Field("fadeTime", &UIRaceHint::fadeTime)
+        .Field("endsWhenDriving", &UIRaceHint::endsWhenDriving);
 }
 
 } // namespace game

@@ -44,9 +44,12 @@ void SpeedLinesSwitch::LateUpdate() {
 void SpeedLinesSwitch::FitToView(GameObject& quad) const {
     const Camera* camera = GetComponent<Camera>();
     if (!camera || camera->orthographic) return;
-    const float z = quad.GetTransform().LocalPosition().z;
+    Transform& t = quad.GetTransform();
+    const float z = t.LocalPosition().z;
     const float height = 2 * z * std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
-    quad.GetTransform().SetLocalScale({height * camera->Aspect(), height, 1});
+    // A shifted lens moves the view up; the quad follows it.
+    t.SetLocalPosition({camera->lensShift.x * height * camera->Aspect() * 0.5f, camera->lensShift.y * height * 0.5f, z});
+    t.SetLocalScale({height * camera->Aspect(), height, 1});
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/race/GridPointer.h"
 #include "game/race/SceneControl.h"
 #include "game/riders/AIPlayer.h"
 #include "game/riders/EngineAI.h"
@@ -82,6 +83,7 @@ GamePlayer* BuildHumanRider() {
     auto* rider = node->AddComponent<GamePlayer>();
     rider->PlayerIndex = 0;
     Wire(*rider, *engine, node, body, BuildRig(node));
+    AddGridPointer(*node);
     return rider;
 }
 

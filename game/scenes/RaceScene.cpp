@@ -48,7 +48,8 @@ void BuildLightAndCamera() {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 60;
-    camera->nearClipPlane = 0.3f;
+    // Close enough that the lens, kept CameraClearance::Margin outside a model, never cuts one open.
+    camera->nearClipPlane = 0.12f;
     camera->farClipPlane = 200;
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = kSky;

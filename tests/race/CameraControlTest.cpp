@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/App.h"
@@ -63,29 +66,73 @@ protected:
     }
 };
 
-TEST(CameraFieldOfView, IsTheBaseDividedByTheScreensHeightOverWidth) {
-    struct Case {
-        int width, height;
-        float expected;
-    };
-    const Case cases[] = {
-        {1080, 1920, 58.5f * 1080 / 1920}, // ≈ 32.9°, the portrait phone
-        {1080, 1080, 58.5f},
-        {1920, 1080, 58.5f * 1920 / 1080},
-        {0, 1920, 60},                     // no screen yet: the camera keeps its own
-        {1080, 0, 60},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(CameraControl::FieldOfView(58.5f, c.width, c.height, 60), c.expected, 1e-4f)
-            << c.width << "x" << c.height;
+// Horizontal field of view of a lens on a screen of the given shape.
+float Across(CameraControl::Lens lens, float width, float height) {
+    return 2 * std::atan(std::tan(lens.fieldOfView * 0.5f * kDeg2Rad) * width / height) * kRad2Deg;
 }
 
-TEST_F(RaceCamera, TakesItsFieldOfViewFromTheScreenAndFollowsAResize) {
+TEST(CameraLens, PortraitKeepsTheSquareWidthAndOpensUpwardSquareAndLandscapeKeepTheHeight) {
+    struct Case {
+        int width, height;
+        float across;  // horizontal degrees, 0 when the vertical is fixed instead
+        float upright; // vertical degrees, 0 when the horizontal is fixed instead
+        float shift;
+    };
+    const Case cases[] = {
+        {1080, 1080, 0, 58.5f, 0},    // the reference look
+        {1920, 1080, 0, 58.5f, 0},
+        {1080, 1200, 58.5f, 0, 0.4f / 3}, // 9:10 eases toward the portrait placement
+        {1080, 1440, 58.5f, 0, 0.4f},     // 3:4: the focus at 30 % of the height from here on
+        {1080, 1920, 58.5f, 0, 0.4f},
+        {540, 1200, 58.5f, 0, 0.4f},
+        {1080, 2520, 58.5f, 0, 0.4f},     // 9:21
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto lens = CameraControl::LensFor(58.5f, c.width, c.height, CameraControl::RaceFocus, {60, {}});
+        if (c.across > 0) EXPECT_NEAR(Across(lens, c.width, c.height), c.across, 1e-3f);
+        if (c.upright > 0) EXPECT_NEAR(lens.fieldOfView, c.upright, 1e-4f);
+        EXPECT_NEAR(lens.lensShift.y, c.shift, 1e-5f);
+        EXPECT_EQ(lens.lensShift.x, 0);
+    }
+    // At 9:16 the view is about 90° high where it was 32.9°.
+    EXPECT_NEAR(CameraControl::LensFor(58.5f, 1080, 1920, CameraControl::RaceFocus, {60, {}}).fieldOfView, 89.7f, 0.1f);
+    for (auto [w, h] : {std::pair{0, 1920}, std::pair{1080, 0}}) {
+        const CameraControl::Lens kept = CameraControl::LensFor(58.5f, w, h, CameraControl::RaceFocus, {60, {0, 0.25f}});
+        EXPECT_EQ(kept.fieldOfView, 60) << "no screen yet: the camera keeps its own";
+        EXPECT_EQ(kept.lensShift, (Vector2{0, 0.25f}));
+    }
+}
+
+TEST_F(RaceCamera, TakesItsLensFromTheScreenPutsTheFocusLowAndFollowsAResize) {
+    HumanNode().SetPosition({0, 0, 20});
     Frames(1);
-    EXPECT_NEAR(camera->fieldOfView, 32.906f, 0.001f);
-    App::SetScreenSize(1080, 2340);
+    EXPECT_NEAR(Across({camera->fieldOfView, {}}, 1080, 1920), 58.5f, 1e-3f);
+    // The rider's wheels (the orbit's focus) at 30 % of the height, in the middle across.
+    const Vector3 seen = camera->WorldToViewportPoint(HumanNode().Position());
+    EXPECT_NEAR(seen.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(seen.y, 0.3f, 1e-4f);
+    EXPECT_NEAR(camera->ViewportToWorldPoint(seen).z, HumanNode().Position().z, 1e-3f) << "and back";
+    // On the grid higher and a little right, back to the race placement as the swoop comes in.
+    GameCentral::ChangeGameState(GameState::Preparation);
     Frames(1);
-    EXPECT_NEAR(camera->fieldOfView, 58.5f * 1080 / 2340, 0.001f);
+    const Vector3 onGrid = camera->WorldToViewportPoint(HumanNode().Position());
+    EXPECT_NEAR(onGrid.x, 0.56f, 1e-3f);
+    EXPECT_NEAR(onGrid.y, 0.42f, 1e-3f);
+    GameCentral::ChangeGameState(GameState::Playing);
+    float lastY = onGrid.y;
+    for (int i = 0; i < 120 && control->nearFar; ++i) {
+        Frames(1);
+        const float y = camera->WorldToViewportPoint(HumanNode().Position()).y;
+        EXPECT_LE(y, lastY + 1e-4f) << "frame " << i << ": the focus only comes down";
+        lastY = y;
+    }
+    EXPECT_NEAR(camera->lensShift.x, 0, 1e-5f);
+    EXPECT_NEAR(camera->lensShift.y, 0.4f, 1e-5f) << "the race placement once the swoop is in";
+    App::SetScreenSize(1080, 1080);
+    Frames(1);
+    EXPECT_NEAR(camera->fieldOfView, 58.5f, 1e-4f);
+    EXPECT_EQ(camera->lensShift, (Vector2{0, 0})) << "a square screen keeps the focus in the middle";
 }
 
 // Yaw 225° puts the camera ahead of the rider on its +x side, looking back at it.
@@ -171,7 +218,7 @@ TEST_F(RaceCamera, BackOnTheGridTheStartTurnStopsWithoutHandingOver) {
     EXPECT_FLOAT_EQ(control->distance, 7);
 }
 
-TEST_F(RaceCamera, FollowClosesATenthOfTheSidewaysGapEachFrame) {
+TEST_F(RaceCamera, FollowClosesATenthOfTheSidewaysGapPerSixtiethOfASecond) {
     StartRace();
     Run(3.6f); // swoop over, following from behind
     ASSERT_TRUE(control->useSlow);
@@ -190,6 +237,27 @@ TEST_F(RaceCamera, FollowClosesATenthOfTheSidewaysGapEachFrame) {
         EXPECT_NEAR(Cam().Position().z, 30 + back.z, 1e-4f);
     }
     EXPECT_NEAR(gap / first, 0.1216f, 0.001f); // about 12 % left after 20 frames
+}
+
+// Whatever the frame rate, a second of follow leaves 0.9^60 of the gap, and
+// a rider sliding across at full steering speed stays as close behind.
+TEST(CameraFollow, IsTheSameOverASecondAtAnyFrameRateAndKeepsASlidingRiderNear) {
+    for (int rate : {20, 30, 60, 120}) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        const float dt = 1.0f / static_cast<float>(rate);
+        double gap = 1, lag = 0, worst = 0;
+        for (int i = 0; i < rate; ++i) gap *= 1 - CameraControl::FollowShare(dt);
+        EXPECT_NEAR(gap, std::pow(0.9, 60), 1e-4);
+        // Sliding 8 units a second (the riders' steering speed) for two seconds.
+        for (int i = 0; i < 2 * rate; ++i) {
+            lag += 8 * dt;
+            lag -= lag * CameraControl::FollowShare(dt);
+            worst = std::max(worst, lag);
+        }
+        EXPECT_LT(worst, 1.4) << "the old per-frame tenth lagged 3.6 units at 20 frames a second";
+    }
+    EXPECT_FLOAT_EQ(CameraControl::FollowShare(1.0f / 60), 0.1f);
+    EXPECT_EQ(CameraControl::FollowShare(0), 0) << "a paused frame does not move the camera";
 }
 
 TEST_F(RaceCamera, FinishZoomsToThreeAndHalfFromWhereverTheDistanceStands) {

@@ -134,10 +134,12 @@ protected:
     }
 };
 
-// The hint banners sit between 630 - 110 and 630 + 110 pixels from the top.
-constexpr int kBannerTop = 960 - 330 - 100, kBannerBottom = 960 - 330 + 100;
+// The hint banners (662 x 158, centred 180 right of the middle and 330 above it)
+// sit right of the standings column, between 551 and 709 pixels from the top.
+constexpr int kBannerLeft = 540 + 180 - 331, kBannerRight = 540 + 180 + 331;
+constexpr int kBannerTop = 960 - 330 - 79, kBannerBottom = 960 - 330 + 79;
 
-TEST_F(RaceCameraScreenshot, SwoopThenTheTapHintOverTheRiderFromBehind) {
+TEST_F(RaceCameraScreenshot, SwoopThenTheTapHintAboveTheRiderFromBehind) {
     ASSERT_NE(Control(), nullptr);
     GameCentral::StartSpeedGame();
     Run(1.0f);
@@ -147,9 +149,9 @@ TEST_F(RaceCameraScreenshot, SwoopThenTheTapHintOverTheRiderFromBehind) {
     ASSERT_TRUE(Control()->useSlow) << "controls handed over";
     Image shot = Shoot("race-camera-tap-hint.png");
     const auto green = [](Color c) { return c.g > 0.5f && c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
-    EXPECT_GT(Count(shot, 200, kBannerTop, 880, kBannerBottom, green), 40000) << "the green tap banner";
+    EXPECT_GT(Count(shot, kBannerLeft, kBannerTop, kBannerRight, kBannerBottom, green), 30000) << "the green tap banner";
     const auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
-    EXPECT_GT(Count(shot, 300, kBannerTop, 960, kBannerBottom, white), 3000) << "its caption";
+    EXPECT_GT(Count(shot, kBannerLeft, kBannerTop, kBannerRight, kBannerBottom, white), 5000) << "its caption";
 }
 
 TEST_F(RaceCameraScreenshot, BoostDrawsSpeedLinesAtTheEdgesAndItsHint) {
@@ -164,7 +166,7 @@ TEST_F(RaceCameraScreenshot, BoostDrawsSpeedLinesAtTheEdgesAndItsHint) {
     // The lines brighten the screen's edges and leave its middle (the rider) alone.
     EXPECT_GT(Brightness(boosted, 0, 1300, 120, 1800), Brightness(calm, 0, 1300, 120, 1800) + 0.08f);
     const auto orange = [](Color c) { return c.r > 0.85f && c.g > 0.3f && c.g < 0.8f && c.b < 0.35f; };
-    EXPECT_GT(Count(boosted, 200, 0, 880, kBannerBottom, orange), 20000) << "the rising speed-up banner";
+    EXPECT_GT(Count(boosted, kBannerLeft, 0, kBannerRight, kBannerBottom, orange), 20000) << "the rising speed-up banner";
 }
 
 TEST_F(RaceCameraScreenshot, PropHintsEachShowTheirBanner) {
@@ -180,7 +182,7 @@ TEST_F(RaceCameraScreenshot, PropHintsEachShowTheirBanner) {
         const auto saturated = [](Color c) {
             return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.45f;
         };
-        EXPECT_GT(Count(shot, 120, 0, 960, kBannerBottom, saturated), 30000);
+        EXPECT_GT(Count(shot, kBannerLeft, 0, kBannerRight, kBannerBottom, saturated), 25000);
         Run(1.0f);
     }
 }

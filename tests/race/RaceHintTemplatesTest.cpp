@@ -72,7 +72,8 @@ TEST_F(RaceHints, LoadCleanlyTakeNoTouchesAndSitInTheUpperThird) {
         const Rect banner = Node(*hint, "Banner")->GetComponent<RectTransform>()->ScreenBounds();
         EXPECT_GT(banner.Center().y, 1920 * 0.6f);
         EXPECT_LT(banner.y + banner.height, 1920.0f);
-        EXPECT_LE(banner.width, 1080.0f);
+        EXPECT_LE(banner.x + banner.width, 1080.0f);
+        EXPECT_GT(banner.x, 20 + 350) << "beside the standings column, not over it";
         Destroy(hint);
         Frame();
     }
@@ -111,6 +112,37 @@ TEST_F(RaceHints, TapToDriveStaysReadableThenFadesAway) {
     EXPECT_LT(CanvasGroup::AlphaAt(*hint), 1);
     Run(0.5f);
     EXPECT_FALSE(alive);
+}
+
+// A player already driving does not need telling: holding the throttle ends the
+// hold at once, by a finger on the road or by a key; a finger on a button does not.
+TEST_F(RaceHints, TapToDriveFadesAtOnceWhenThePlayerIsAlreadyDriving) {
+    struct Case {
+        const char* how;
+        std::function<void(InputSystem&)> hold, release;
+        bool ends;
+    };
+    const Vector2 road{540, 500};
+    const Case cases[] = {
+        {"a finger on the road", [&](InputSystem& in) { in.InjectTouch(0, TouchAction::Down, road); },
+         [&](InputSystem& in) { in.InjectTouch(0, TouchAction::Up, road); }, true},
+        {"the Up key", [](InputSystem& in) { in.InjectKey(Key::Up, true); },
+         [](InputSystem& in) { in.InjectKey(Key::Up, false); }, true},
+        {"nothing held", [](InputSystem&) {}, [](InputSystem&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameObject* hint = DialogAlert::GetCustomUI("UIAlertTapToDrive");
+        ASSERT_NE(hint, nullptr);
+        const Handle<GameObject> alive = hint;
+        Run(0.3f);
+        c.hold(*input);
+        Run(0.7f); // past the fade, well inside the 2.2 s hold
+        EXPECT_EQ(!alive, c.ends);
+        c.release(*input);
+        Run(3);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(RaceHints, BubbleShowsTheTrappedRidersPortraitInsideTheBubble) {

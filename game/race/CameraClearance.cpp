@@ -1,0 +1,118 @@
+#include "game/race/CameraClearance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+Bounds WorldBox(const MeshRenderer& renderer) {
+    const Bounds local = renderer.mesh->GetBounds();
+    const Matrix4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
+    Vector3 lo{}, hi{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 e = local.extents;
+        const Vector3 p = toWorld.MultiplyPoint(
+            local.center + Vector3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z});
+        lo = corner == 0 ? p : Vector3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = corner == 0 ? p : Vector3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+bool InsideGrown(const Bounds& box, Vector3 p, float margin) {
+    const Vector3 d = p - box.center;
+    return std::fabs(d.x) < box.extents.x + margin && std::fabs(d.y) < box.extents.y + margin &&
+           std::fabs(d.z) < box.extents.z + margin;
+}
+
+bool InsideAny(const std::vector<Bounds>& boxes, Vector3 p, float margin) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& b) { return InsideGrown(b, p, margin); });
+}
+
+// How far the point is from the box's footprint on the road, across and along.
+float FootprintGap(const Bounds& box, Vector3 p) {
+    const float dx = std::max(0.0f, std::fabs(p.x - box.center.x) - box.extents.x);
+    const float dz = std::max(0.0f, std::fabs(p.z - box.center.z) - box.extents.z);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float ClearanceSmoothStep(float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace
+
+void CameraClearance::PartBounds(const GameObject& root, std::vector<Bounds>& out) {
+    for (const MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>())
+        if (renderer->Enabled() && renderer->mesh) out.push_back(WorldBox(*renderer));
+}
+
+bool CameraClearance::ModelBounds(const GameObject& root, Bounds& out) {
+    std::vector<Bounds> parts;
+    PartBounds(root, parts);
+    if (parts.empty()) return false;
+    Vector3 lo = parts[0].Min(), hi = parts[0].Max();
+    for (const Bounds& b : parts) {
+        lo = {std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().y), std::min(lo.z, b.Min().z)};
+        hi = {std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().y), std::max(hi.z, b.Max().z)};
+    }
+    out = Bounds::FromMinMax(lo, hi);
+    return true;
+}
+
+// Low models (a rider stands a little lower than the swoop passes) are cleared
+// by rising over them, eased in as the lens comes near, so the swoop glides
+// over a neighbour instead of popping; taller ones (the arch's pillars) by the
+// shortest way out.
+Vector3 CameraClearance::KeepOutside(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
+    float lifted = point.y;
+    for (const Bounds& box : boxes) {
+        const float clear = box.Max().y + margin - point.y;
+        if (clear <= 0 || clear > MaxLift) continue;
+        const float near = 1 - ClearanceSmoothStep(margin, margin + LiftBlend, FootprintGap(box, point));
+        lifted = std::max(lifted, point.y + (clear + 1e-4f) * near); // just past the face
+    }
+    point.y = lifted;
+    return LeaveBoxes(boxes, point, margin);
+}
+
+Vector3 CameraClearance::LeaveBoxes(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
+    if (!InsideAny(boxes, point, margin)) return point;
+    // Every way out of every box the point is in; the nearest that is clear of all
+    // of them wins. Entering and leaving through the same face keeps the path smooth.
+    constexpr float kPastTheFace = 1e-4f;
+    float best = 1e30f;
+    Vector3 out = point;
+    float top = point.y;
+    for (const Bounds& box : boxes) {
+        if (!InsideGrown(box, point, margin)) continue;
+        const Vector3 lo = box.Min() - Vector3{margin, margin, margin} - Vector3{kPastTheFace, kPastTheFace, kPastTheFace};
+        const Vector3 hi = box.Max() + Vector3{margin, margin, margin} + Vector3{kPastTheFace, kPastTheFace, kPastTheFace};
+        top = std::max(top, hi.y);
+        const Vector3 exits[] = {{lo.x, point.y, point.z}, {hi.x, point.y, point.z}, {point.x, hi.y, point.z},
+                                 {point.x, point.y, lo.z}, {point.x, point.y, hi.z}};
+        for (const Vector3& to : exits) {
+            const float cost = (to - point).Length();
+            if (cost < best && !InsideAny(boxes, to, margin)) {
+                best = cost;
+                out = to;
+            }
+        }
+    }
+    if (best < 1e30f) return out;
+    // Boxed in on every side: over the top of everything under the point.
+    for (int i = 0; i < 8 && InsideAny(boxes, {point.x, top, point.z}, margin); ++i)
+        for (const Bounds& box : boxes)
+            if (InsideGrown(box, {point.x, top, point.z}, margin)) top = box.Max().y + margin + kPastTheFace;
+    return {point.x, top, point.z};
+}
+
+} // namespace game

@@ -1,0 +1,40 @@
+// Keeps the race camera out of the models around the rider: the start swoop
+// comes in to two units and the finish zoom to three, close enough to put the
+// lens inside a neighbour's bike on the grid, a rival's alongside, or a pillar
+// of the finish arch.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+
+namespace game {
+
+struct CameraClearance {
+    // Room kept between the lens and a model's box: more than the near plane
+    // reaches at the view's corners, so no polygon of the model is cut open.
+    static constexpr float Margin = 0.3f;
+
+    // World box around the enabled mesh renderers under `root`; false when it has none.
+    [[nodiscard]] static bool ModelBounds(const engine::GameObject& root, engine::Bounds& out);
+    // Appends the world box of each enabled mesh renderer under `root`.
+    static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
+    // A box whose top (plus the margin) is at most this far above the lens is
+    // passed over; the lens starts rising LiftBlend before it reaches one.
+    static constexpr float MaxLift = 1;
+    static constexpr float LiftBlend = 0.8f;
+
+    // `point` kept outside every box grown by `margin`: raised over the low ones
+    // it comes near (smoothly, as it moves), then moved the shortest way out of
+    // any left, through a side or the top (never down through the road).
+    static engine::Vector3 KeepOutside(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
+                                       float margin);
+    // Only the shortest way out, through a side or the top; boxes too close
+    // together to fit between are passed over. Unchanged when already outside.
+    static engine::Vector3 LeaveBoxes(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
+                                      float margin);
+};
+
+} // namespace game
