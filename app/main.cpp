@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/Autopilot.h"
+#include "game/content/pictures/PictureBook.h"
 #include "game/scenes/DesktopKeys.h"
 
 namespace {
@@ -40,6 +42,8 @@ void OnSignal(int) { g_stop = 1; }
 } // namespace
 
 namespace {
+
+constexpr const char* kRendererThreads = "4";
 
 long long UnixMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -76,8 +80,15 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // Pictures painted in code are kept between launches in the data folder.
+    game::PictureBook::UseCache(engine::App::PersistentDataPath() / "cache" / "pictures");
+
     std::shared_ptr<engine::Window> window;
     if (!cl->headless) {
+        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
+        // setting wins.
+        setenv("LP_NUM_THREADS", kRendererThreads, 0);
         window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
         if (!window) Log::Warning("no window could be made; running headless");
     }
@@ -137,6 +148,11 @@ int main(int argc, char** argv) {
         if (!firstFrameLogged) {
             firstFrameLogged = true;
             Log::Info("startup: first frame at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
+            // What the first screen needed is painted; the rest goes to the cache off the main thread.
+            const game::PictureStats pictures = game::PictureBook::Stats();
+            Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache, ",
+                      pictures.painted, " painted");
+            if (window) game::PictureBook::PaintRestInBackground(2);
         }
         if (!tapsLogged && runtime.ActiveSceneIndex() == 0 && game::DesktopKeys::FocusedButton()) {
             tapsLogged = true;
@@ -150,6 +166,7 @@ int main(int argc, char** argv) {
     if (cl->bench)
         if (const std::string report = stats.Flush(); !report.empty()) Log::Info(report);
     Log::Info("stopped after ", runtime.Clock().frameCount, " frames");
+    game::PictureBook::StopBackground();
     runtime.DestroyAll();
     // Its uploader stops before HTTP does; what it had not sent stays queued for the next run.
     engine::Analytics::Install(nullptr);

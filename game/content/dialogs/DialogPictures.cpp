@@ -13,6 +13,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/TextPainter.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -293,41 +294,29 @@ ToastPieces PaintToast() {
             Crop(pill, side + kMiddle, 0, side, pill.Height())};
 }
 
-using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-
-Pictures PaintAll() {
-    Pictures out;
-    auto add = [&out](const std::string& name, Image image) {
-        auto texture = engine::Texture::Create(std::move(image));
-        texture->name = name;
-        out.emplace_back(name, std::move(texture));
-    };
-    ToastPieces toast = PaintToast();
-    add("Dialog/ToastLeft", std::move(toast.left));
-    add("Dialog/ToastMiddle", std::move(toast.middle));
-    add("Dialog/ToastRight", std::move(toast.right));
-    add("Dialog/PanelReward", PaintPanel(840, 800, 130, 40));
-    add("Dialog/PanelPrivacyInfo", PaintPanel(900, 1180, 130, 40));
-    add("Dialog/PanelPrivacyPage", PaintPanel(940, 1640, 130, 40));
-    add("Dialog/PageTextBox", PaintTextBox(840, 1270));
-    add("Dialog/ButtonOrange", PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip));
-    add("Dialog/ButtonGreen", PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip));
-    add("Dialog/ButtonGray", PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip));
-    add("Dialog/CloseButton", PaintCloseButton());
-    add("Dialog/Glow", PaintGlow());
-    add("Dialog/ItemSlot", PaintItemSlot());
-    add("Dialog/EquipIcon", PaintWheel());
-    add("Dialog/PlayIcon", PaintPlayIcon());
-    add("DialogGoldIcon", PaintGoldCoin());
-    add("DialogDiamondIcon", PaintDiamond());
-    return out;
+void AddAll() {
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Dialog/ToastLeft", [] { return PaintToast().left; });
+    add("Dialog/ToastMiddle", [] { return PaintToast().middle; });
+    add("Dialog/ToastRight", [] { return PaintToast().right; });
+    add("Dialog/PanelReward", [] { return PaintPanel(840, 800, 130, 40); });
+    add("Dialog/PanelPrivacyInfo", [] { return PaintPanel(900, 1180, 130, 40); });
+    add("Dialog/PanelPrivacyPage", [] { return PaintPanel(940, 1640, 130, 40); });
+    add("Dialog/PageTextBox", [] { return PaintTextBox(840, 1270); });
+    add("Dialog/ButtonOrange", [] { return PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip); });
+    add("Dialog/ButtonGreen", [] { return PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip); });
+    add("Dialog/ButtonGray", [] { return PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip); });
+    add("Dialog/CloseButton", [] { return PaintCloseButton(); });
+    add("Dialog/Glow", [] { return PaintGlow(); });
+    add("Dialog/ItemSlot", [] { return PaintItemSlot(); });
+    add("Dialog/EquipIcon", [] { return PaintWheel(); });
+    add("Dialog/PlayIcon", [] { return PaintPlayIcon(); });
+    PictureBook::Add("DialogGoldIcon", [] { return PaintGoldCoin(); }, {.drawsText = true});
+    add("DialogDiamondIcon", [] { return PaintDiamond(); });
 }
 
 } // namespace
 
-void RegisterDialogPictures() {
-    static const Pictures pictures = PaintAll();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
-}
+void RegisterDialogPictures() { AddAll(); }
 
 } // namespace game
