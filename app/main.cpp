@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
         window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
         if (!window) Log::Warning("no window could be made; running headless");
     }
+    Log::Info("startup: window ready ", sinceStart(), " ms after main");
     if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
     if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
 
@@ -115,11 +116,13 @@ int main(int argc, char** argv) {
         // Repeatable and unpaced: the same seed gives the same races.
         if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
     }
+    Log::Info("startup: game registered ", sinceStart(), " ms after main");
     if (!runtime.HasScene(cl->scene)) {
         Log::Error("no scene with build index ", cl->scene);
         return 1;
     }
     runtime.LoadScene(cl->scene);
+    Log::Info("startup: scene built ", sinceStart(), " ms after main");
 
     using Clock = std::chrono::steady_clock;
     FramePacer pacer;
