@@ -85,8 +85,8 @@ void Painter::BlendCovered(int x, int y, const Paint& paint, float coverage) {
 void Painter::FillRun(int x0, int x1, int y, const Paint& paint) {
     if (x0 >= x1) return;
     std::uint8_t* p = m_target.PixelAt(x0, y);
-    if (paint.IsSolid()) {
-        const Color c = paint.At({0, 0});
+    if (paint.ConstantAlongRows()) {
+        const Color c = paint.At({static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f});
         if (c.a <= 0) return;
         if (c.a >= 1) {
             std::uint8_t q[4];
@@ -94,7 +94,19 @@ void Painter::FillRun(int x0, int x1, int y, const Paint& paint) {
             for (int x = x0; x < x1; ++x, p += 4) std::memcpy(p, q, 4);
             return;
         }
-        for (int x = x0; x < x1; ++x, p += 4) Image::BlendInto(p, c);
+        // Runs cross large areas of one colour: a pixel like the last one blends to the same result.
+        std::uint8_t lastIn[4] = {p[0], p[1], p[2], p[3]}, lastOut[4];
+        std::memcpy(lastOut, lastIn, 4);
+        Image::BlendInto(lastOut, c);
+        for (int x = x0; x < x1; ++x, p += 4) {
+            if (std::memcmp(p, lastIn, 4) != 0) {
+                std::memcpy(lastIn, p, 4);
+                Image::BlendInto(p, c);
+                std::memcpy(lastOut, p, 4);
+            } else {
+                std::memcpy(p, lastOut, 4);
+            }
+        }
         return;
     }
     const float cy = static_cast<float>(y) + 0.5f;

@@ -59,15 +59,28 @@ float RoundedRectDistance(Vector2 p, float x, float y, float w, float h, float r
 }
 
 // A soft drop shadow under a rounded rectangle, `offsetY` pixels lower, fading over `blur` pixels.
+// `opaqueOnTop`: an opaque shape of the same outline is painted over it next, so the
+// shadow under the shape's straight middle would be covered anyway and is skipped.
 void PaintShadow(Image& image, float x, float y, float w, float h, float r, float blur, float offsetY,
-                 float strength) {
-    for (int j = 0; j < image.Height(); ++j)
+                 float strength, bool opaqueOnTop = false) {
+    for (int j = 0; j < image.Height(); ++j) {
+        int skip0 = 0, skip1 = 0;
+        const float cy = static_cast<float>(j) + 0.5f;
+        if (opaqueOnTop && cy > y + r + 1 && cy < y + h - r - 1) {
+            skip0 = static_cast<int>(std::ceil(x + 1));
+            skip1 = static_cast<int>(std::floor(x + w - 1));
+        }
         for (int i = 0; i < image.Width(); ++i) {
+            if (i >= skip0 && i < skip1) {
+                i = skip1 - 1;
+                continue;
+            }
             float d = RoundedRectDistance({i + 0.5f, j + 0.5f - offsetY}, x, y, w, h, r);
             float t = std::clamp((d + blur * 0.3f) / (blur * 1.3f), 0.0f, 1.0f);
             float a = strength * (1 - t) * (1 - t);
             if (a > 0.002f) image.BlendPixel(i, j, palette::kShadow.WithAlpha(a));
         }
+    }
 }
 
 using paintkit::Vertical;
@@ -92,7 +105,7 @@ Image PaintPanel(int w, int h, int header, int margin) {
     Painter p(image);
     const float x = static_cast<float>(margin), y = static_cast<float>(margin);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), fhead = static_cast<float>(header);
-    PaintShadow(image, x, y, fw, fh, kPanelRadius, margin * 0.9f, 12, 0.5f);
+    PaintShadow(image, x, y, fw, fh, kPanelRadius, margin * 0.9f, 12, 0.5f, /*opaqueOnTop=*/true);
 
     p.FillRoundedRect(x, y, fw, fh, kPanelRadius, Vertical(y, palette::kCreamTop, y + fh, palette::kCreamBottom));
 

@@ -202,6 +202,14 @@ void PictureBook::PaintRestInBackground(int threads) {
 
 void PictureBook::StopBackground() { Shelf().Join(); }
 
+std::vector<std::string> PictureBook::Names() {
+    PictureShelf& shelf = Shelf();
+    std::lock_guard lock(shelf.mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : shelf.entries) names.push_back(name);
+    return names;
+}
+
 PictureStats PictureBook::Stats() {
     PictureShelf& shelf = Shelf();
     return {shelf.painted, shelf.fromCache, shelf.repainted, shelf.paintedInBackground};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -58,6 +59,8 @@ public:
     static void StopBackground();
 
     static PictureStats Stats();
+    // Every picture added so far, by name.
+    static std::vector<std::string> Names();
 };
 
 } // namespace game
