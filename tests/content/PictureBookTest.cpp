@@ -166,6 +166,7 @@ TEST_F(PictureBookTest, ARefusedEntryIsPaintedAgainLoggedAndReplaced) {
         {"garbage", write("not a picture at all"), true},
         {"another content version", write(game::EncodeCachedPicture(SmallPicture(24, 16, Color::White()), 9999)), true},
         {"cut short", write(game::EncodeCachedPicture(SmallPicture(24, 16, Color::White()), game::kPictureContentVersion).substr(0, 100)), true},
+        {"larger than any picture", write(std::string(33u << 20, '\0')), true},
         {"a folder in its place", [](const fs::path& p) { fs::create_directories(p); }, false},
     };
     int index = 0;

@@ -15,6 +15,8 @@ constexpr char kPictureMagic[4] = {'M', 'D', 'P', 'C'};
 constexpr std::uint32_t kPictureFormat = 1;
 constexpr size_t kPictureHeader = 32; // magic, format, version, width, height, reserved, checksum
 constexpr std::uint32_t kMaxPictureSide = 8192;
+// Far above the largest picture (a 1020 x 1720 panel is 7 MB): a bigger file is not read at all.
+constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
 
 void PutPicture32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -121,6 +123,12 @@ PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
     const std::filesystem::path path = PathFor(pictureName);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return entry;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxPictureFileBytes) {
+        entry.status = Status::Damaged;
+        entry.why = "it is larger than any picture";
+        return entry;
+    }
     std::optional<std::string> bytes = engine::Files::ReadAll(path);
     if (!bytes) {
         entry.status = Status::Damaged;
