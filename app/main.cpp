@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/Autopilot.h"
+#include "game/content/pictures/PictureBook.h"
 #include "game/scenes/DesktopKeys.h"
 
 namespace {
@@ -53,6 +55,8 @@ constexpr int kExitDataFolderInUse = 4;
 } // namespace
 
 namespace {
+
+constexpr const char* kRendererThreads = "4";
 
 long long UnixMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -107,11 +111,19 @@ int main(int argc, char** argv) {
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
 
+    // Pictures painted in code are kept between launches in the data folder.
+    game::PictureBook::UseCache(engine::App::PersistentDataPath() / "cache" / "pictures");
+
     std::shared_ptr<engine::Window> window;
     if (!cl->headless) {
+        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
+        // setting wins.
+        setenv("LP_NUM_THREADS", kRendererThreads, 0);
         window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
         if (!window) Log::Warning("no window could be made; running headless");
     }
+    Log::Info("startup: window ready ", sinceStart(), " ms after main");
     if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
     if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
 
@@ -135,11 +147,13 @@ int main(int argc, char** argv) {
         // Repeatable and unpaced: the same seed gives the same races.
         if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
     }
+    Log::Info("startup: game registered ", sinceStart(), " ms after main");
     if (!runtime.HasScene(cl->scene)) {
         Log::Error("no scene with build index ", cl->scene);
         return 1;
     }
     runtime.LoadScene(cl->scene);
+    Log::Info("startup: scene built ", sinceStart(), " ms after main");
 
     using Clock = std::chrono::steady_clock;
     FramePacer pacer;
@@ -168,6 +182,11 @@ int main(int argc, char** argv) {
         if (!firstFrameLogged) {
             firstFrameLogged = true;
             Log::Info("startup: first frame at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
+            // What the first screen needed is painted; the rest goes to the cache off the main thread.
+            const game::PictureStats pictures = game::PictureBook::Stats();
+            Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache, ",
+                      pictures.painted, " painted");
+            if (window) game::PictureBook::PaintRestInBackground(2);
         }
         if (!tapsLogged && runtime.ActiveSceneIndex() == 0 && game::DesktopKeys::FocusedButton()) {
             tapsLogged = true;
@@ -183,6 +202,7 @@ int main(int argc, char** argv) {
     const int stopSignal = g_stop;
     Log::Info("stopped after ", runtime.Clock().frameCount, " frames",
               stopSignal ? " on signal " + std::to_string(stopSignal) : std::string());
+    game::PictureBook::StopBackground();
     runtime.DestroyAll();
     engine::Prefs::Save();
     // Its uploader stops before HTTP does; what it had not sent stays queued for the next run.

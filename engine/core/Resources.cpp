@@ -57,6 +57,30 @@ std::map<Resources::TypedKey, std::shared_ptr<void>>& Resources::Typed() {
     return typed;
 }
 
+std::map<Resources::TypedKey, std::function<std::shared_ptr<void>()>>& Resources::Makers() {
+    static std::map<TypedKey, std::function<std::shared_ptr<void>()>> makers;
+    return makers;
+}
+
+std::shared_ptr<void> Resources::LoadTyped(const TypedKey& key) {
+    if (auto it = Typed().find(key); it != Typed().end()) return it->second;
+    auto maker = Makers().find(key);
+    if (maker == Makers().end()) {
+        WarnMissing(key.second);
+        return nullptr;
+    }
+    // Taken out first: a maker may load or register other resources.
+    auto make = std::move(maker->second);
+    Makers().erase(maker);
+    std::shared_ptr<void> made = make ? make() : nullptr;
+    if (!made) {
+        WarnMissing(key.second);
+        return nullptr;
+    }
+    Typed()[key] = made;
+    return made;
+}
+
 void Resources::WarnMissing(const std::string& name) { Log::Warning("resource not found: \"", name, "\""); }
 
 void Resources::RegisterPrefab(const std::string& name, PrefabBuilder builder) { Prefabs()[name] = std::move(builder); }
@@ -115,6 +139,7 @@ void Resources::Clear() {
     Prefabs().clear();
     Texts().clear();
     Typed().clear();
+    Makers().clear();
 }
 
 } // namespace engine

@@ -39,18 +39,24 @@ public:
     static void RegisterText(const std::string& name, std::string text);
 
     template <class T> static void Register(const std::string& name, std::shared_ptr<T> resource) {
-        Typed()[{std::type_index(typeid(T)), name}] = std::move(resource);
+        const TypedKey key{std::type_index(typeid(T)), name};
+        Makers().erase(key);
+        Typed()[key] = std::move(resource);
+    }
+    // Registers a resource that is made on its first Load (pictures painted in code):
+    // registering costs nothing, and what is never loaded is never made. A maker that
+    // returns nothing leaves the name missing.
+    template <class T> static void RegisterLazy(const std::string& name, std::function<std::shared_ptr<T>()> make) {
+        const TypedKey key{std::type_index(typeid(T)), name};
+        Typed().erase(key);
+        Makers()[key] = [make = std::move(make)]() -> std::shared_ptr<void> { return make(); };
     }
     template <class T> static std::shared_ptr<T> Load(const std::string& name) {
-        auto it = Typed().find({std::type_index(typeid(T)), name});
-        if (it == Typed().end()) {
-            WarnMissing(name);
-            return nullptr;
-        }
-        return std::static_pointer_cast<T>(it->second);
+        return std::static_pointer_cast<T>(LoadTyped({std::type_index(typeid(T)), name}));
     }
     template <class T> static bool Has(const std::string& name) {
-        return Typed().count({std::type_index(typeid(T)), name}) > 0;
+        const TypedKey key{std::type_index(typeid(T)), name};
+        return Typed().count(key) > 0 || Makers().count(key) > 0;
     }
 
     // Forgets every registration (the asset root stays).
@@ -59,6 +65,8 @@ public:
 private:
     using TypedKey = std::pair<std::type_index, std::string>;
     static std::map<TypedKey, std::shared_ptr<void>>& Typed();
+    static std::map<TypedKey, std::function<std::shared_ptr<void>()>>& Makers();
+    static std::shared_ptr<void> LoadTyped(const TypedKey& key);
     static void WarnMissing(const std::string& name);
 };
 

@@ -300,11 +300,12 @@ void GlDevice::UploadTexture(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     texture.SetGpu(handle, texture.Version());
+    texture.ReleasePixelsAfterUpload();
 }
 
 void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
-    if (texture && !texture->IsRenderTarget() && !texture->Pixels().Empty() &&
+    if (texture && !texture->IsRenderTarget() && texture->HasPixels() &&
         (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()))
         UploadTexture(*texture);
     if (texture && texture->GpuHandle()) handle = texture->GpuHandle();
@@ -316,6 +317,7 @@ void GlDevice::BindTexture(Texture* texture) {
 bool GlDevice::PrepareTarget(const RenderTexture& target) {
     if (target.Gpu().framebuffer) return true;
     Texture& color = *target.ColorTexture();
+    color.ReleaseTargetPixels();
     unsigned tex = 0, depth = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

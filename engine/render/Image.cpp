@@ -15,7 +15,7 @@ namespace engine {
 Image::Image(int width, int height, Color fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)),
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4) {
-    Fill(fill);
+    if (fill.ToRgba8() != 0) Fill(fill); // the vector starts out zeroed: transparent black
 }
 
 Color Image::GetPixel(int x, int y) const {
@@ -36,14 +36,34 @@ void Image::SetPixel(int x, int y, Color c) {
 
 void Image::BlendPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    Color d = GetPixel(x, y);
-    float a = c.a + d.a * (1 - c.a);
-    if (a <= 0) {
-        SetPixel(x, y, Color::Clear());
+    BlendInto(PixelAt(x, y), c);
+}
+
+namespace {
+// Byte to channel value, exactly p / 255.0f, without a division per channel.
+struct ByteToUnit {
+    float v[256];
+    ByteToUnit() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ByteToUnit kByteToUnit;
+} // namespace
+
+void Image::BlendInto(std::uint8_t* p, Color c) {
+    if (c.a >= 1) { // opaque: the blend below gives the source exactly
+        StoreInto(p, c);
         return;
     }
-    auto mix = [&](float s, float t) { return (s * c.a + t * d.a * (1 - c.a)) / a; };
-    SetPixel(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), a});
+    const float da = kByteToUnit.v[p[3]];
+    const float a = c.a + da * (1 - c.a);
+    if (a <= 0) {
+        p[0] = p[1] = p[2] = p[3] = 0;
+        return;
+    }
+    const float keep = da * (1 - c.a);
+    auto mix = [&](float s, std::uint8_t t) { return (s * c.a + kByteToUnit.v[t] * keep) / a; };
+    StoreInto(p, {mix(c.r, p[0]), mix(c.g, p[1]), mix(c.b, p[2]), a});
 }
 
 void Image::Fill(Color c) {

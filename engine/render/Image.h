@@ -25,6 +25,20 @@ public:
     void SetPixel(int x, int y, Color c);
     // Source-over blend of `c` onto the pixel.
     void BlendPixel(int x, int y, Color c);
+    // The same blend on an RGBA byte quadruple of a picture, unchecked: for painters'
+    // inner loops, which clip once per row.
+    static void BlendInto(std::uint8_t* p, Color c);
+    static void StoreInto(std::uint8_t* p, Color c) {
+        const std::uint32_t v = c.ToRgba8();
+        p[0] = v & 0xFF;
+        p[1] = (v >> 8) & 0xFF;
+        p[2] = (v >> 16) & 0xFF;
+        p[3] = (v >> 24) & 0xFF;
+    }
+    std::uint8_t* PixelAt(int x, int y) { return &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4]; }
+    const std::uint8_t* PixelAt(int x, int y) const {
+        return &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+    }
     void Fill(Color c);
 
     std::uint8_t* Data() { return m_pixels.data(); }

@@ -44,6 +44,8 @@ public:
         }
     }
     bool IsSolid() const { return m_kind == Kind::Solid; }
+    // The same colour all along any row (solid, or a gradient running straight down).
+    bool ConstantAlongRows() const { return m_kind == Kind::Solid || (m_kind == Kind::Linear && m_a.x == m_b.x); }
 
 private:
     enum class Kind { Solid, Linear, Radial };

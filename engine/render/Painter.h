@@ -22,6 +22,11 @@ public:
 
     Image& Target() { return m_target; }
 
+    // Evaluates every pixel of a shape's box one by one, as the painter first did: the
+    // reference that the fast paths (skipping runs of pixels wholly inside or outside
+    // a shape) are checked against. Off by default.
+    void SetReferencePath(bool on) { m_reference = on; }
+
     // Drawing stays inside this pixel rectangle until ClearClip.
     void SetClip(int x, int y, int width, int height);
     void ClearClip();
@@ -57,11 +62,17 @@ private:
     Box Span(Vector2 min, Vector2 max) const;
     // Blends `paint` with coverage from the signed distance (pixels, negative inside)
     // at each pixel centre: one pixel of ramp across the edge.
-    template <class Distance> void FillByDistance(Vector2 min, Vector2 max, const Paint& paint, Distance&& distance);
+    // `lipschitz` bounds how fast the distance changes per pixel (1 for exact distances);
+    // runs of pixels wholly inside or outside are then filled or skipped unevaluated.
+    template <class Distance>
+    void FillByDistance(Vector2 min, Vector2 max, const Paint& paint, float lipschitz, Distance&& distance);
     void BlendCovered(int x, int y, const Paint& paint, float coverage);
+    // Pixels [x0, x1) of row y at full coverage.
+    void FillRun(int x0, int x1, int y, const Paint& paint);
 
     Image& m_target;
     Box m_clip;
+    bool m_reference = false;
 };
 
 } // namespace engine

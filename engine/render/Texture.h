@@ -1,6 +1,8 @@
 // A texture: a CPU picture plus, when a GL context exists, its GPU copy, which
 // the renderer uploads lazily whenever the picture changed. Headless runs keep
 // only the picture, so everything that makes textures works without a window.
+// Once uploaded the CPU picture is let go (it would double the memory of every
+// picture), unless KeepPixels says code reads or edits it later.
 #pragma once
 
 #include <cstdint>
@@ -25,18 +27,43 @@ public:
 
     std::string name;
 
-    int Width() const { return m_image.Width(); }
-    int Height() const { return m_image.Height(); }
-    const Image& Pixels() const { return m_image; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The picture; one let go after upload is made again from its source first.
+    const Image& Pixels() const {
+        if (m_image.Empty() && m_source) m_image = m_source();
+        return m_image;
+    }
     // Edits go to the GPU at the next draw that uses the texture.
     Image& EditPixels() {
+        Pixels();
         ++m_version;
         return m_image;
     }
     void Replace(Image image) {
         m_image = std::move(image);
+        m_width = m_image.Width();
+        m_height = m_image.Height();
         ++m_version;
     }
+    // Where the picture can be had again (a cache file, its painter): with one, the
+    // CPU copy is let go after each upload and remade when a new context or a reader
+    // needs it. Without one the texture keeps its pixels.
+    void SetPixelSource(std::function<Image()> source) { m_source = std::move(source); }
+    // For textures whose pixels are edited after upload (glyph atlases).
+    void KeepPixels() { m_keepPixels = true; }
+    // Renderer side, after an upload.
+    void ReleasePixelsAfterUpload() {
+        if (m_source && !m_keepPixels) m_image = Image();
+    }
+    // Render targets: the GPU draws into them, so their CPU picture is never needed.
+    void ReleaseTargetPixels() {
+        if (m_renderTarget) m_image = Image();
+    }
+    // Renderer side: true when there is a picture to upload.
+    bool HasPixels() const { return !Pixels().Empty(); }
+    // For tests and memory figures: whether the CPU copy is held right now.
+    bool HoldsPixels() const { return !m_image.Empty(); }
     TextureFilter Filter() const { return m_filter; }
     TextureWrap Wrap() const { return m_wrap; }
 
@@ -57,9 +84,12 @@ public:
 
 private:
     Texture(Image image, TextureFilter filter, TextureWrap wrap)
-        : m_image(std::move(image)), m_filter(filter), m_wrap(wrap) {}
+        : m_image(std::move(image)), m_width(m_image.Width()), m_height(m_image.Height()), m_filter(filter), m_wrap(wrap) {}
 
-    Image m_image;
+    mutable Image m_image;
+    std::function<Image()> m_source;
+    int m_width = 0, m_height = 0;
+    bool m_keepPixels = false;
     TextureFilter m_filter;
     TextureWrap m_wrap;
     unsigned m_gpuHandle = 0;

@@ -78,6 +78,7 @@ AtlasGlyph GlyphAtlas::Store(const GlyphBitmap& bitmap) {
     } else {
         // White under zero alpha, so linear filtering at glyph edges does not darken the tint.
         auto texture = Texture::Create(Image(size, size, Color(1, 1, 1, 0)), TextureFilter::Linear, TextureWrap::Clamp);
+        texture->KeepPixels(); // glyphs are added to it and TextPainter reads it
         texture->name = "glyphs:" + m_font.FamilyName() + "#" + std::to_string(m_pages.size());
         m_pages.push_back({std::move(texture), SkylinePacker(size, size)});
         pageIndex = m_pages.size() - 1;

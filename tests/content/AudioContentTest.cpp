@@ -269,6 +269,33 @@ TEST_F(AudioContent, ADamagedCacheFileIsRenderedAgainAndReplaced) {
     }
 }
 
+TEST_F(AudioContent, OnFirstUseReadsNothingAtRegistrationAndRepairsADamagedFileWhenPlayed) {
+    const std::string version = ".v" + std::to_string(game::kAudioContentVersion) + ".wav";
+    const fs::path folder = TempFolder("deferred");
+    fs::remove_all(folder);
+    fs::copy(s_folder, folder);
+    const fs::path damaged = folder / ("MusicBG_Heavy" + version);
+    ASSERT_TRUE(Files::WriteAtomic(damaged, "not a sound file"));
+    fs::remove(folder / ("button" + version)); // missing: rendered at registration as before
+
+    LogCapture log;
+    const game::AudioContentStats stats = game::RegisterAudioContent(folder, game::AudioLoading::OnFirstUse);
+    EXPECT_EQ(stats.deferred, 13);
+    EXPECT_EQ(stats.rendered, 1);
+    EXPECT_EQ(stats.fromCache, 0);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, damaged.filename().string())) << "not read yet";
+    for (const std::string& name : AllNames()) {
+        SCOPED_TRACE(name);
+        auto clip = Resources::Load<AudioClip>("AudioClips/" + name);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->Samples() == s_clips[name]->Samples());
+        EXPECT_EQ(Resources::Load<AudioClip>("AudioClips/" + name), clip) << "read once";
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, damaged.filename().string()));
+    EXPECT_EQ(Files::ReadAll(damaged), Files::ReadAll(s_folder / damaged.filename())) << "the file is whole again";
+    fs::remove_all(folder);
+}
+
 TEST_F(AudioContent, WithNoUsableCacheFolderEveryClipIsStillRegistered) {
     const fs::path blocker = TempFolder("blocked");
     ASSERT_TRUE(Files::WriteAtomic(blocker, "a file where the folder should be"));

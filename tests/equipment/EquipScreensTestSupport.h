@@ -36,6 +36,9 @@ using game::EquipType;
 using game::ReadWriteEquipsData;
 using game::UIEquips;
 
+inline constexpr EquipType kBody = EquipType::MotorcycleBody;
+inline constexpr EquipType kWheel = EquipType::MotorcycleWheel;
+
 class EquipScreensScene : public screens_test::ScreensScene {
 protected:
     platform_test::TempDir dir;

@@ -23,9 +23,6 @@ namespace {
 using game::Equip;
 using game::UIEquipsEntityInPack;
 
-constexpr auto kBody = EquipType::MotorcycleBody;
-constexpr auto kWheel = EquipType::MotorcycleWheel;
-
 class EquipsScreens : public EquipScreensScene {
 protected:
     GameObject* OpenEquips() {

@@ -25,8 +25,6 @@ namespace {
 using game::UIEquipsEntityInSynthesis;
 using game::UIEquipsSynthesis;
 using Q = EquipLevelType;
-constexpr EquipType kBody = EquipType::MotorcycleBody;
-constexpr EquipType kWheel = EquipType::MotorcycleWheel;
 
 // While alive, any file write past a few bytes fails (root ignores file modes, not this limit).
 class FileWritesFail {

@@ -2,7 +2,11 @@
 // end colours, source-over blending, and the clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "engine/render/Painter.h"
 
@@ -144,6 +148,101 @@ TEST(Painter, CoverageMasksAndImagesBlendInAtTheirTopLeft) {
     p.DrawImage(stamp, -1, -1, 0.5f);
     EXPECT_NEAR(img.GetPixel(0, 0).a, 0.5f, 0.01f);
     EXPECT_EQ(img.GetPixel(1, 1).a, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The fast paths (runs inside and outside a shape filled or skipped without a
+// distance per pixel, whole-pixel rows of rectangles) against the painter's
+// reference path, which evaluates every pixel of the box: the same picture within
+// one step per channel, on shapes large enough to have long runs.
+struct FastPathCase {
+    const char* name;
+    std::function<void(Painter&)> draw;
+};
+void PrintTo(const FastPathCase& c, std::ostream* os) { *os << c.name; }
+
+class PainterFastPath : public ::testing::TestWithParam<FastPathCase> {};
+
+TEST_P(PainterFastPath, PaintsWhatTheReferencePathPaints) {
+    auto paint = [&](bool reference) {
+        Image img(300, 220, Color::Hex(0x204060).WithAlpha(0.5f));
+        Painter painter(img);
+        painter.SetReferencePath(reference);
+        GetParam().draw(painter);
+        return img;
+    };
+    const Image fast = paint(false), slow = paint(true);
+    const Image background(1, 1, Color::Hex(0x204060).WithAlpha(0.5f));
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < fast.ByteSize(); ++i) {
+        worst = std::max(worst, std::abs(fast.Data()[i] - slow.Data()[i]));
+        if (slow.Data()[i] != background.Data()[i % 4]) ++changed;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(changed, 1000) << "the case paints something";
+}
+
+const Paint kGradient = Paint::Linear({0, 10}, Color::Hex(0xFFD54A), {0, 200}, Color::Hex(0xFF8A1F).WithAlpha(0.7f));
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PainterFastPath,
+    ::testing::Values(
+        FastPathCase{"RoundedPanelGradient", [](Painter& p) { p.FillRoundedRect(10.3f, 12.7f, 270, 190, 40, kGradient); }},
+        FastPathCase{"RoundedPanelOutline", [](Painter& p) { p.StrokeRoundedRect(20, 20, 250, 170, 36, 6, Color::White()); }},
+        FastPathCase{"TranslucentCircle", [](Painter& p) { p.FillCircle({150, 110}, 96.4f, Color(1, 0.5f, 0, 0.6f)); }},
+        FastPathCase{"RadialDisc", [](Painter& p) {
+                         p.FillCircle({140, 100}, 90, Paint::Radial({120, 80}, 120, Color::White(), Color::Hex(0x2B7FE0)));
+                     }},
+        FastPathCase{"Ring", [](Painter& p) { p.StrokeCircle({150, 110}, 80, 14, Color::Hex(0x3A4050)); }},
+        FastPathCase{"FlatEllipse", [](Painter& p) { p.FillEllipse({150, 110}, {140, 14}, Color(0, 0, 0.1f, 0.3f)); }},
+        FastPathCase{"TallEllipseOutline", [](Painter& p) { p.StrokeEllipse({150, 110}, {30, 100}, 5, Color::White()); }},
+        FastPathCase{"ThickLines", [](Painter& p) {
+                         p.DrawLine({10, 20}, {290, 200}, 30, Color::Hex(0x5D6676));
+                         p.DrawLine({10, 200}, {290, 30}, 24, Color::Hex(0xFF8A1F), LineCap::Round);
+                     }},
+        FastPathCase{"StarPolygon", [](Painter& p) {
+                         std::vector<Vector2> star;
+                         for (int i = 0; i < 10; ++i) {
+                             const float a = static_cast<float>(i) * 0.6283185f, r = i % 2 ? 40.0f : 105.0f;
+                             star.push_back({150 + r * std::sin(a), 110 - r * std::cos(a)});
+                         }
+                         p.FillPolygon(star, kGradient);
+                         p.StrokePolygon(star, 5, true, Color::White());
+                     }},
+        FastPathCase{"FractionalRects", [](Painter& p) {
+                         p.FillRect(5.25f, 7.5f, 280.5f, 60.75f, kGradient);
+                         p.FillRect(40, 100, 200, 100, Color::Hex(0x36A83A));
+                         p.FillRect(60.5f, 120.5f, 150, 50, Color(1, 1, 1, 0.35f));
+                     }},
+        FastPathCase{"ClippedPanel", [](Painter& p) {
+                         p.SetClip(30, 40, 200, 120);
+                         p.FillRoundedRect(0, 0, 300, 220, 60, Color::Hex(0xFFFDF8));
+                     }}),
+    [](const ::testing::TestParamInfo<FastPathCase>& info) { return std::string(info.param.name); });
+
+TEST(ImageBlend, MatchesSourceOverWithinOneStep) {
+    // Straight-alpha source-over, written out in floats.
+    auto reference = [](Color d, Color s) {
+        const float a = s.a + d.a * (1 - s.a);
+        auto mix = [&](float sc, float dc) { return a > 0 ? (sc * s.a + dc * d.a * (1 - s.a)) / a : 0.0f; };
+        return Color{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), a}.ToRgba8();
+    };
+    const Color dests[] = {Color::Clear(), Color(0.2f, 0.4f, 0.6f, 1), Color(1, 0, 0.5f, 0.3f), Color(0.9f, 0.9f, 0.1f, 0.01f)};
+    const Color sources[] = {Color(0, 0, 0, 0), Color(1, 1, 1, 1), Color(0.3f, 0.7f, 0.2f, 0.5f), Color(1, 0.5f, 0, 0.004f),
+                             Color(0.1f, 0.2f, 0.9f, 0.999f)};
+    for (Color d : dests)
+        for (Color s : sources) {
+            Image img(1, 1, d);
+            img.BlendPixel(0, 0, s);
+            const std::uint32_t want = reference(Image(1, 1, d).GetPixel(0, 0), s);
+            for (int ch = 0; ch < 4; ++ch) {
+                const int got = img.Data()[ch], expected = static_cast<int>((want >> (8 * ch)) & 0xFF);
+                EXPECT_LE(std::abs(got - expected), 1) << "channel " << ch;
+            }
+        }
 }
 
 } // namespace

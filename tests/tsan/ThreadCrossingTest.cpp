@@ -3,14 +3,19 @@
 // changed from many threads while the main thread raises.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "game/ads/AdsEvents.h"
 #include "game/ads/MainThreadDispatcher.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace {
 
@@ -81,6 +86,38 @@ TEST(ThreadCrossing, EventListsChangedFromManyThreadsLoseNoSubscription) {
     AdsEvents::RaiseInterstitialLoadedEvent("i");
     EXPECT_EQ(calls.load(), kThreads * kPerThread / 2);
     AdsEvents::ClearAll();
+}
+
+} // namespace
+
+namespace {
+
+// Workers paint pictures into the cache while the main thread asks for them in
+// order: each is painted exactly once, whoever gets there first, and nothing races.
+TEST(ThreadCrossing, PicturesPaintedByWorkersWhileTheMainThreadLoadsThem) {
+    const auto folder = std::filesystem::temp_directory_path() / ("motodrum-tsan-pictures-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    game::PictureBook::UseCache(folder);
+    constexpr int kPictures = 40;
+    std::atomic<int> paints[kPictures] = {};
+    std::vector<std::string> names;
+    for (int i = 0; i < kPictures; ++i) {
+        names.push_back("tsan/picture" + std::to_string(i));
+        game::PictureBook::Add(names.back(), [&paints, i] {
+            ++paints[i];
+            return engine::Image(32 + i, 16, engine::Color(1, 0.5f, 0, 1));
+        });
+    }
+    game::PictureBook::PaintRestInBackground(3);
+    for (int i = 0; i < kPictures; ++i) {
+        auto texture = game::PictureBook::Get(names[static_cast<size_t>(i)]);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Width(), 32 + i);
+    }
+    game::PictureBook::StopBackground();
+    for (int i = 0; i < kPictures; ++i) EXPECT_EQ(paints[i], 1) << names[static_cast<size_t>(i)];
+    game::PictureBook::UseCache(std::nullopt);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

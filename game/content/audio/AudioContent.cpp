@@ -80,15 +80,44 @@ const std::vector<AudioClipInfo>& AudioClipCatalogue() {
     return catalogue;
 }
 
-AudioContentStats RegisterAudioContent() { return RegisterAudioContent(engine::App::PersistentDataPath() / "cache" / "audio"); }
+AudioContentStats RegisterAudioContent() {
+    return RegisterAudioContent(engine::App::PersistentDataPath() / "cache" / "audio", AudioLoading::OnFirstUse);
+}
 
-AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder) {
+namespace {
+// A clip with a cache file, read on its first Load.
+std::shared_ptr<engine::AudioClip> LoadDeferredClip(const std::filesystem::path& cacheFolder, size_t i) {
+    const AudioClipCache cache(cacheFolder, kAudioContentVersion);
+    const Recipe& recipe = Recipes()[i];
+    AudioClipCache::Entry entry = cache.Read(recipe.info.name);
+    if (entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (recipe.info.music ? 2 : 1))
+        return ToClip(recipe.info.name, entry.pcm);
+    if (entry.why.empty()) entry.why = entry.status == AudioClipCache::Status::Missing ? "it is gone" : "it has the wrong channel count";
+    engine::Log::Warning("audio cache: ", cache.PathFor(recipe.info.name).string(), " is damaged (", entry.why,
+                         "); rendering it again");
+    const Pcm16 pcm = Render(recipe);
+    if (!cache.Write(recipe.info.name, pcm))
+        engine::Log::Warning("audio cache: ", recipe.info.name, " stays uncached; it will be rendered again next launch");
+    return ToClip(recipe.info.name, pcm);
+}
+} // namespace
+
+AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder, AudioLoading loading) {
     const AudioClipCache cache(cacheFolder, kAudioContentVersion);
     AudioContentStats stats;
     std::vector<Pcm16> clips(Recipes().size());
+    std::vector<bool> deferred(Recipes().size(), false);
     std::vector<size_t> toRender;
     for (size_t i = 0; i < Recipes().size(); ++i) {
         const std::string& name = Recipes()[i].info.name;
+        std::error_code ec;
+        if (loading == AudioLoading::OnFirstUse && std::filesystem::is_regular_file(cache.PathFor(name), ec)) {
+            engine::Resources::RegisterLazy<engine::AudioClip>(
+                ResourceName(name), [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); });
+            deferred[i] = true;
+            ++stats.deferred;
+            continue;
+        }
         AudioClipCache::Entry entry = cache.Read(name);
         if (entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (Recipes()[i].info.music ? 2 : 1)) {
             clips[i] = std::move(entry.pcm);
@@ -122,11 +151,12 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder)
     cache.RemoveStale(names);
 
     for (size_t i = 0; i < Recipes().size(); ++i) {
+        if (deferred[i]) continue;
         const std::string& name = Recipes()[i].info.name;
         engine::Resources::Register<engine::AudioClip>(ResourceName(name), ToClip(name, clips[i]));
     }
     engine::Log::Info("audio content: ", stats.rendered, " clips rendered, ", stats.fromCache, " read from ",
-                      cacheFolder.string());
+                      cacheFolder.string(), ", ", stats.deferred, " left there until first played");
     return stats;
 }
 

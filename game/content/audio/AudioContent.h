@@ -30,11 +30,19 @@ struct AudioContentStats {
     int rendered = 0;  // made from scratch (and written to the cache)
     int fromCache = 0; // read back from the cache
     int repaired = 0;  // of the rendered, those whose cache file was damaged
+    int deferred = 0;  // with a cache file, left to be read when first loaded
 };
 
-// Caches in App::PersistentDataPath() / "cache/audio".
+// AtOnce reads or renders every clip now. OnFirstUse (the game's launch) registers
+// the clips that have a cache file as lazy resources, read (or, when the file is
+// refused then, rendered again and rewritten) on their first Load: a launch reads
+// only the menu's clips, and the race music is in memory only once a race plays it.
+enum class AudioLoading { AtOnce, OnFirstUse };
+
+// Caches in App::PersistentDataPath() / "cache/audio", clips read on first use.
 AudioContentStats RegisterAudioContent();
-AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder);
+AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
+                                       AudioLoading loading = AudioLoading::AtOnce);
 
 // One clip made from scratch, exactly as registered (16-bit quantised); null for an unknown name.
 std::shared_ptr<engine::AudioClip> RenderAudioClip(const std::string& name);

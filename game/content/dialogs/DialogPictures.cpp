@@ -13,6 +13,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/TextPainter.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -58,15 +59,28 @@ float RoundedRectDistance(Vector2 p, float x, float y, float w, float h, float r
 }
 
 // A soft drop shadow under a rounded rectangle, `offsetY` pixels lower, fading over `blur` pixels.
+// `opaqueOnTop`: an opaque shape of the same outline is painted over it next, so the
+// shadow under the shape's straight middle would be covered anyway and is skipped.
 void PaintShadow(Image& image, float x, float y, float w, float h, float r, float blur, float offsetY,
-                 float strength) {
-    for (int j = 0; j < image.Height(); ++j)
+                 float strength, bool opaqueOnTop = false) {
+    for (int j = 0; j < image.Height(); ++j) {
+        int skip0 = 0, skip1 = 0;
+        const float cy = static_cast<float>(j) + 0.5f;
+        if (opaqueOnTop && cy > y + r + 1 && cy < y + h - r - 1) {
+            skip0 = static_cast<int>(std::ceil(x + 1));
+            skip1 = static_cast<int>(std::floor(x + w - 1));
+        }
         for (int i = 0; i < image.Width(); ++i) {
+            if (i >= skip0 && i < skip1) {
+                i = skip1 - 1;
+                continue;
+            }
             float d = RoundedRectDistance({i + 0.5f, j + 0.5f - offsetY}, x, y, w, h, r);
             float t = std::clamp((d + blur * 0.3f) / (blur * 1.3f), 0.0f, 1.0f);
             float a = strength * (1 - t) * (1 - t);
             if (a > 0.002f) image.BlendPixel(i, j, palette::kShadow.WithAlpha(a));
         }
+    }
 }
 
 using paintkit::Vertical;
@@ -91,7 +105,7 @@ Image PaintPanel(int w, int h, int header, int margin) {
     Painter p(image);
     const float x = static_cast<float>(margin), y = static_cast<float>(margin);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), fhead = static_cast<float>(header);
-    PaintShadow(image, x, y, fw, fh, kPanelRadius, margin * 0.9f, 12, 0.5f);
+    PaintShadow(image, x, y, fw, fh, kPanelRadius, margin * 0.9f, 12, 0.5f, /*opaqueOnTop=*/true);
 
     p.FillRoundedRect(x, y, fw, fh, kPanelRadius, Vertical(y, palette::kCreamTop, y + fh, palette::kCreamBottom));
 
@@ -293,41 +307,29 @@ ToastPieces PaintToast() {
             Crop(pill, side + kMiddle, 0, side, pill.Height())};
 }
 
-using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-
-Pictures PaintAll() {
-    Pictures out;
-    auto add = [&out](const std::string& name, Image image) {
-        auto texture = engine::Texture::Create(std::move(image));
-        texture->name = name;
-        out.emplace_back(name, std::move(texture));
-    };
-    ToastPieces toast = PaintToast();
-    add("Dialog/ToastLeft", std::move(toast.left));
-    add("Dialog/ToastMiddle", std::move(toast.middle));
-    add("Dialog/ToastRight", std::move(toast.right));
-    add("Dialog/PanelReward", PaintPanel(840, 800, 130, 40));
-    add("Dialog/PanelPrivacyInfo", PaintPanel(900, 1180, 130, 40));
-    add("Dialog/PanelPrivacyPage", PaintPanel(940, 1640, 130, 40));
-    add("Dialog/PageTextBox", PaintTextBox(840, 1270));
-    add("Dialog/ButtonOrange", PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip));
-    add("Dialog/ButtonGreen", PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip));
-    add("Dialog/ButtonGray", PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip));
-    add("Dialog/CloseButton", PaintCloseButton());
-    add("Dialog/Glow", PaintGlow());
-    add("Dialog/ItemSlot", PaintItemSlot());
-    add("Dialog/EquipIcon", PaintWheel());
-    add("Dialog/PlayIcon", PaintPlayIcon());
-    add("DialogGoldIcon", PaintGoldCoin());
-    add("DialogDiamondIcon", PaintDiamond());
-    return out;
+void AddAll() {
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Dialog/ToastLeft", [] { return PaintToast().left; });
+    add("Dialog/ToastMiddle", [] { return PaintToast().middle; });
+    add("Dialog/ToastRight", [] { return PaintToast().right; });
+    add("Dialog/PanelReward", [] { return PaintPanel(840, 800, 130, 40); });
+    add("Dialog/PanelPrivacyInfo", [] { return PaintPanel(900, 1180, 130, 40); });
+    add("Dialog/PanelPrivacyPage", [] { return PaintPanel(940, 1640, 130, 40); });
+    add("Dialog/PageTextBox", [] { return PaintTextBox(840, 1270); });
+    add("Dialog/ButtonOrange", [] { return PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip); });
+    add("Dialog/ButtonGreen", [] { return PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip); });
+    add("Dialog/ButtonGray", [] { return PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip); });
+    add("Dialog/CloseButton", [] { return PaintCloseButton(); });
+    add("Dialog/Glow", [] { return PaintGlow(); });
+    add("Dialog/ItemSlot", [] { return PaintItemSlot(); });
+    add("Dialog/EquipIcon", [] { return PaintWheel(); });
+    add("Dialog/PlayIcon", [] { return PaintPlayIcon(); });
+    PictureBook::Add("DialogGoldIcon", [] { return PaintGoldCoin(); }, {.drawsText = true});
+    add("DialogDiamondIcon", [] { return PaintDiamond(); });
 }
 
 } // namespace
 
-void RegisterDialogPictures() {
-    static const Pictures pictures = PaintAll();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
-}
+void RegisterDialogPictures() { AddAll(); }
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/content/equipment/MotorbikeMeshes.h"
 #include "game/equipment/EquipFixedProperty.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -166,12 +167,6 @@ Vector2 BodyExtent(const MotorbikeBodyDesign& d) {
     return {lo, hi};
 }
 
-std::shared_ptr<Texture> AsTexture(Image image, const std::string& name) {
-    auto texture = Texture::Create(std::move(image));
-    texture->name = name;
-    return texture;
-}
-
 } // namespace
 
 Color EquipQualityColor(EquipLevelType quality) {
@@ -244,24 +239,15 @@ Image PaintQualityBackground(EquipLevelType quality, int size) {
 }
 
 void RegisterEquipPictures() {
-    static std::map<std::string, std::shared_ptr<Texture>> painted;
-    if (painted.empty()) {
-        for (int i = 0; i < EquipFixedProperty::MotorcycleBodyCount; ++i) {
-            const std::string name = "Equips/MotorcycleBody_" + std::to_string(i);
-            painted[name] = AsTexture(PaintBodyIcon(BodyDesign(i)), name);
-        }
-        for (int i = 0; i < EquipFixedProperty::MotorcycleWheelCount; ++i) {
-            const std::string name = "Equips/MotorcycleWheel_" + std::to_string(i);
-            painted[name] = AsTexture(PaintWheelIcon(WheelDesign(i)), name);
-        }
-        painted["Equips/MotorcycleBody_-1"] = AsTexture(PaintEmptySlot(EquipType::MotorcycleBody), "Equips/MotorcycleBody_-1");
-        painted["Equips/MotorcycleWheel_-1"] = AsTexture(PaintEmptySlot(EquipType::MotorcycleWheel), "Equips/MotorcycleWheel_-1");
-        for (EquipLevelType quality : kEquipLevelTypes) {
-            const std::string name = "Equips/EquipsBackground_" + std::string(EquipLevelTypeName(quality));
-            painted[name] = AsTexture(PaintQualityBackground(quality), name);
-        }
-    }
-    for (const auto& [name, texture] : painted) Resources::Register<Texture>(name, texture);
+    for (int i = 0; i < EquipFixedProperty::MotorcycleBodyCount; ++i)
+        PictureBook::Add("Equips/MotorcycleBody_" + std::to_string(i), [i] { return PaintBodyIcon(BodyDesign(i)); });
+    for (int i = 0; i < EquipFixedProperty::MotorcycleWheelCount; ++i)
+        PictureBook::Add("Equips/MotorcycleWheel_" + std::to_string(i), [i] { return PaintWheelIcon(WheelDesign(i)); });
+    PictureBook::Add("Equips/MotorcycleBody_-1", [] { return PaintEmptySlot(EquipType::MotorcycleBody); });
+    PictureBook::Add("Equips/MotorcycleWheel_-1", [] { return PaintEmptySlot(EquipType::MotorcycleWheel); });
+    for (EquipLevelType quality : kEquipLevelTypes)
+        PictureBook::Add("Equips/EquipsBackground_" + std::string(EquipLevelTypeName(quality)),
+                         [quality] { return PaintQualityBackground(quality); });
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -50,20 +51,10 @@ engine::Image PaintSynthesisTag(int width, int height) {
 }
 
 void RegisterSynthesisPictures() {
-    using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-    static const Pictures pictures = [] {
-        Pictures out;
-        auto add = [&out](const std::string& name, engine::Image image) {
-            auto texture = engine::Texture::Create(std::move(image));
-            texture->name = name;
-            out.emplace_back(name, std::move(texture));
-        };
-        add("Equips/SynthesisCheck", PaintSynthesisCheck());
-        add("Equips/SynthesisLock", PaintSynthesisLock());
-        add("Equips/SynthesisTag", PaintSynthesisTag());
-        return out;
-    }();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
+    auto add = [](const std::string& name, std::function<engine::Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Equips/SynthesisCheck", [] { return PaintSynthesisCheck(); });
+    add("Equips/SynthesisLock", [] { return PaintSynthesisLock(); });
+    add("Equips/SynthesisTag", [] { return PaintSynthesisTag(); });
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -171,42 +172,31 @@ Image PaintShade() {
     return image;
 }
 
-using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-
-Pictures PaintAll() {
-    Pictures out;
-    auto add = [&out](const std::string& name, Image image) {
-        auto texture = engine::Texture::Create(std::move(image));
-        texture->name = name;
-        out.emplace_back(name, std::move(texture));
-    };
-    add("Hud/StartButton", PaintPill(640, 200, Color::Hex(0xFFD54A), Color::Hex(0xFF8A1F), Color::Hex(0xC4560F)));
-    add("Hud/VideoButton", PaintPill(560, 160, Color::Hex(0x8BE364), Color::Hex(0x36A83A), Color::Hex(0x217A29)));
-    add("Hud/CancelButton", PaintPill(340, 100, Color::Hex(0xC3CEDD), Color::Hex(0x8D9CB4), Color::Hex(0x66758F)));
-    add("Hud/SpeedPanel", PaintSpeedPanel());
-    add("Hud/ProgressTrack", PaintProgressTrack());
-    add("Hud/ProgressFill", PaintProgressFill());
-    add("Hud/RiderMarker", PaintRiderMarker());
-    add("Hud/FinishFlag", PaintFinishFlag());
-    add("Hud/RankRow", PaintRankRow(Color::Hex(0x1B2440).WithAlpha(0.78f), Color::Hex(0x0B1022).WithAlpha(0.78f), White(0.35f)));
-    add("Hud/RankRowPlayer", PaintRankRow(Color::Hex(0xFFB23D), Color::Hex(0xF0641B), Color::White()));
-    add("Hud/PlaceGold", PaintPlaceBadge(Color::Hex(0xFFE27A), Color::Hex(0xE9A514)));
-    add("Hud/PlaceSilver", PaintPlaceBadge(Color::Hex(0xF1F4F8), Color::Hex(0xA5B0C0)));
-    add("Hud/PlaceBronze", PaintPlaceBadge(Color::Hex(0xF4B98A), Color::Hex(0xB8672E)));
-    add("Hud/PlacePlain", PaintPlaceBadge(Color::Hex(0x59688A), Color::Hex(0x2D3957)));
-    add("Hud/BackButton", PaintBackButton());
-    add("Hud/RibbonWin", PaintRibbon(Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC9520F)));
-    add("Hud/RibbonFailed", PaintRibbon(Color::Hex(0xA9B6CB), Color::Hex(0x66758F), Color::Hex(0x46526A)));
-    add("Hud/RewardCell", PaintRewardCell());
-    add("Hud/Shade", PaintShade());
-    return out;
+void AddAll() {
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Hud/StartButton", [] { return PaintPill(640, 200, Color::Hex(0xFFD54A), Color::Hex(0xFF8A1F), Color::Hex(0xC4560F)); });
+    add("Hud/VideoButton", [] { return PaintPill(560, 160, Color::Hex(0x8BE364), Color::Hex(0x36A83A), Color::Hex(0x217A29)); });
+    add("Hud/CancelButton", [] { return PaintPill(340, 100, Color::Hex(0xC3CEDD), Color::Hex(0x8D9CB4), Color::Hex(0x66758F)); });
+    add("Hud/SpeedPanel", [] { return PaintSpeedPanel(); });
+    add("Hud/ProgressTrack", [] { return PaintProgressTrack(); });
+    add("Hud/ProgressFill", [] { return PaintProgressFill(); });
+    add("Hud/RiderMarker", [] { return PaintRiderMarker(); });
+    add("Hud/FinishFlag", [] { return PaintFinishFlag(); });
+    add("Hud/RankRow", [] { return PaintRankRow(Color::Hex(0x1B2440).WithAlpha(0.78f), Color::Hex(0x0B1022).WithAlpha(0.78f), White(0.35f)); });
+    add("Hud/RankRowPlayer", [] { return PaintRankRow(Color::Hex(0xFFB23D), Color::Hex(0xF0641B), Color::White()); });
+    add("Hud/PlaceGold", [] { return PaintPlaceBadge(Color::Hex(0xFFE27A), Color::Hex(0xE9A514)); });
+    add("Hud/PlaceSilver", [] { return PaintPlaceBadge(Color::Hex(0xF1F4F8), Color::Hex(0xA5B0C0)); });
+    add("Hud/PlaceBronze", [] { return PaintPlaceBadge(Color::Hex(0xF4B98A), Color::Hex(0xB8672E)); });
+    add("Hud/PlacePlain", [] { return PaintPlaceBadge(Color::Hex(0x59688A), Color::Hex(0x2D3957)); });
+    add("Hud/BackButton", [] { return PaintBackButton(); });
+    add("Hud/RibbonWin", [] { return PaintRibbon(Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC9520F)); });
+    add("Hud/RibbonFailed", [] { return PaintRibbon(Color::Hex(0xA9B6CB), Color::Hex(0x66758F), Color::Hex(0x46526A)); });
+    add("Hud/RewardCell", [] { return PaintRewardCell(); });
+    add("Hud/Shade", [] { return PaintShade(); });
 }
 
 } // namespace
 
-void RegisterHudPictures() {
-    static const Pictures pictures = PaintAll();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
-}
+void RegisterHudPictures() { AddAll(); }
 
 } // namespace game

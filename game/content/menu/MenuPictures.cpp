@@ -10,6 +10,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -156,33 +157,22 @@ Image PaintShade(int w, int h, float alpha) {
     return image;
 }
 
-using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-
-Pictures PaintAll() {
-    Pictures out;
-    auto add = [&out](const std::string& name, Image image) {
-        auto texture = engine::Texture::Create(std::move(image));
-        texture->name = name;
-        out.emplace_back(name, std::move(texture));
-    };
-    add("Menu/RaceButton", PaintPill(640, 210, Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC2540F)));
-    add("Menu/RoundButton", PaintRoundButton(190, Color::Hex(0x5EC8FF), Color::Hex(0x2B7FE0), Color::Hex(0x1D58A8)));
-    add("Menu/IconEquips", PaintIconEquips(120));
-    add("Menu/IconStore", PaintIconStore(120));
-    add("Menu/IconDaySign", PaintIconDaySign(120));
-    add("Menu/IconSetting", PaintIconSetting(120));
-    add("Menu/Ribbon", PaintRibbon(560, 120));
-    add("Menu/SwitchOff", PaintSwitch(180, 92, false));
-    add("Menu/SwitchOn", PaintSwitch(180, 92, true));
-    add("Menu/Shade", PaintShade(400, 64, 0.38f));
-    return out;
+void AddAll() {
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Menu/RaceButton", [] { return PaintPill(640, 210, Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC2540F)); });
+    add("Menu/RoundButton", [] { return PaintRoundButton(190, Color::Hex(0x5EC8FF), Color::Hex(0x2B7FE0), Color::Hex(0x1D58A8)); });
+    add("Menu/IconEquips", [] { return PaintIconEquips(120); });
+    add("Menu/IconStore", [] { return PaintIconStore(120); });
+    add("Menu/IconDaySign", [] { return PaintIconDaySign(120); });
+    add("Menu/IconSetting", [] { return PaintIconSetting(120); });
+    add("Menu/Ribbon", [] { return PaintRibbon(560, 120); });
+    add("Menu/SwitchOff", [] { return PaintSwitch(180, 92, false); });
+    add("Menu/SwitchOn", [] { return PaintSwitch(180, 92, true); });
+    add("Menu/Shade", [] { return PaintShade(400, 64, 0.38f); });
 }
 
 } // namespace
 
-void RegisterMenuPictures() {
-    static const Pictures pictures = PaintAll();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
-}
+void RegisterMenuPictures() { AddAll(); }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "game/content/PaintKit.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -89,22 +90,12 @@ Image PaintRedDot() {
 
 void RegisterDaySignPictures() {
     using namespace day_sign_pictures;
-    using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-    static const Pictures pictures = [] {
-        Pictures out;
-        auto add = [&out](const std::string& name, Image image) {
-            auto texture = engine::Texture::Create(std::move(image));
-            texture->name = name;
-            out.emplace_back(name, std::move(texture));
-        };
-        add("DaySign/Card", PaintCard(260, 300, 76, kCardTop, kCardBottom, kCardEdge));
-        add("DaySign/CardSpecial", PaintCard(840, 340, 76, kSpecialTop, kSpecialBottom, kSpecialEdge));
-        add("DaySign/Claimed", PaintClaimed(260, 300, 250, 200));
-        add("DaySign/ClaimedSpecial", PaintClaimed(840, 340, 288, 220));
-        add("DaySign/RedDot", PaintRedDot());
-        return out;
-    }();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("DaySign/Card", [] { return PaintCard(260, 300, 76, kCardTop, kCardBottom, kCardEdge); });
+    add("DaySign/CardSpecial", [] { return PaintCard(840, 340, 76, kSpecialTop, kSpecialBottom, kSpecialEdge); });
+    add("DaySign/Claimed", [] { return PaintClaimed(260, 300, 250, 200); });
+    add("DaySign/ClaimedSpecial", [] { return PaintClaimed(840, 340, 288, 220); });
+    add("DaySign/RedDot", [] { return PaintRedDot(); });
 }
 
 } // namespace game

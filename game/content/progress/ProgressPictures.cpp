@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "game/content/BoldFont.h"
+#include "game/content/pictures/PictureBook.h"
 #include "game/content/PaintKit.h"
 #include "game/content/progress/DaySignPictures.h"
 
@@ -126,28 +127,19 @@ Image PaintPlusButton() {
     return image;
 }
 
-using Pictures = std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>>;
-
-Pictures PaintAll() {
-    Pictures out;
-    auto add = [&out](const std::string& name, Image image) {
-        auto texture = engine::Texture::Create(std::move(image));
-        texture->name = name;
-        out.emplace_back(name, std::move(texture));
-    };
-    add("Progress/Pill", PaintPill());
-    add("Progress/GoldIcon", PaintGoldCoin());
-    add("Progress/DiamondIcon", PaintDiamond());
-    add("Progress/LevelIcon", PaintLevelBadge());
-    add("Progress/PlusButton", PaintPlusButton());
-    return out;
+void AddAll() {
+    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    add("Progress/Pill", [] { return PaintPill(); });
+    add("Progress/GoldIcon", [] { return PaintGoldCoin(); });
+    add("Progress/DiamondIcon", [] { return PaintDiamond(); });
+    add("Progress/LevelIcon", [] { return PaintLevelBadge(); });
+    add("Progress/PlusButton", [] { return PaintPlusButton(); });
 }
 
 } // namespace
 
 void RegisterProgressPictures() {
-    static const Pictures pictures = PaintAll();
-    for (const auto& [name, texture] : pictures) engine::Resources::Register<engine::Texture>(name, texture);
+    AddAll();
     if (auto font = BoldFont()) engine::Resources::Register<engine::Font>("Fonts/Bold", font);
     RegisterDaySignPictures();
 }

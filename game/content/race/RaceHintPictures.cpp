@@ -11,6 +11,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/TextPainter.h"
 #include "game/content/BoldFont.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -117,7 +118,7 @@ void PaintIcon(Painter& p, Icon icon, const Hint& hint) {
     }
 }
 
-std::shared_ptr<Texture> PaintHint(const Hint& hint, Font* font) {
+Image PaintHint(const Hint& hint, Font* font) {
     Image image(kWidth, kHeight);
     Painter p(image);
     p.FillRoundedRect(kRibbonX + 4, kRibbonY + 10, kRibbonW, kRibbonH, kRibbonH / 2, Color(0, 0, 0.1f, 0.28f));
@@ -141,20 +142,14 @@ std::shared_ptr<Texture> PaintHint(const Hint& hint, Font* font) {
             Caption(image, font, hint.caption, {left, 30, width, 150}, 78, hint.dark);
         }
     }
-    auto texture = Texture::Create(std::move(image));
-    texture->name = hint.resource;
-    return texture;
+    return image;
 }
 
 } // namespace
 
 void RegisterRaceHintPictures() {
-    static std::vector<std::shared_ptr<Texture>> painted;
-    if (painted.empty()) {
-        const auto font = BoldFont();
-        for (const Hint& hint : kHints) painted.push_back(PaintHint(hint, font.get()));
-    }
-    for (const auto& texture : painted) Resources::Register<Texture>(texture->name, texture);
+    for (const Hint& hint : kHints)
+        PictureBook::Add(hint.resource, [&hint] { return PaintHint(hint, BoldFont().get()); }, {.drawsText = true});
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "game/race/SlowMotionEffect.h"
 #include "game/race/SpeedLinesSwitch.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -81,14 +82,16 @@ void PaintCell(Image& image, int cellX, int cellY, unsigned seed) {
 } // namespace
 
 std::shared_ptr<Texture> SpeedLinesTexture() {
-    static const std::shared_ptr<Texture> texture = [] {
-        Image image(2 * kCellW, 2 * kCellH);
-        for (int cell = 0; cell < 4; ++cell) PaintCell(image, (cell % 2) * kCellW, (cell / 2) * kCellH, 11 + cell * 7);
-        auto t = Texture::Create(std::move(image));
-        t->name = "SlowMotionEffect/SpeedLines";
-        return t;
+    static const bool added = [] {
+        PictureBook::Add("SlowMotionEffect/SpeedLines", [] {
+            Image image(2 * kCellW, 2 * kCellH);
+            for (int cell = 0; cell < 4; ++cell) PaintCell(image, (cell % 2) * kCellW, (cell / 2) * kCellH, 11 + cell * 7);
+            return image;
+        });
+        return true;
     }();
-    return texture;
+    (void)added;
+    return PictureBook::Get("SlowMotionEffect/SpeedLines");
 }
 
 GameObject* AddSpeedLines(GameObject& camera) {

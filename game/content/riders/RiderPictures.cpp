@@ -6,6 +6,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "game/content/riders/CharacterContent.h"
+#include "game/content/pictures/PictureBook.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ const PortraitColours kPortraits[kCharacterCount] = {
     {Color::Hex(0x2A2A30), Color::Hex(0xF5C400), Color::Hex(0x2A2A30)},
 };
 
-std::shared_ptr<Texture> Portrait(const PortraitColours& c) {
+Image Portrait(const PortraitColours& c) {
     Image image(kSize, kSize);
     Painter p(image);
     const Vector2 centre{kSize / 2.0f, kSize / 2.0f};
@@ -38,29 +39,25 @@ std::shared_ptr<Texture> Portrait(const PortraitColours& c) {
     p.FillRoundedRect(34, 64, 60, 20, 9, Color::Hex(0x202836)); // visor
     p.FillRoundedRect(42, 67, 18, 6, 3, Color(1, 1, 1, 0.45f));
     p.StrokeCircle(centre, 61, 4, Color::White());
-    return Texture::Create(std::move(image));
+    return image;
 }
 
-std::shared_ptr<Texture> Bubble() {
+Image Bubble() {
     Image image(kSize, kSize);
     Painter p(image);
     const Vector2 centre{kSize / 2.0f, kSize / 2.0f};
     p.FillCircle(centre, 58, Paint::Radial({50, 46}, 70, Color(0.8f, 0.95f, 1, 0.55f), Color(0.2f, 0.6f, 1, 0.85f)));
     p.StrokeCircle(centre, 57, 4, Color(1, 1, 1, 0.9f));
     p.FillEllipse({44, 40}, {14, 9}, Color(1, 1, 1, 0.8f));
-    return Texture::Create(std::move(image));
+    return image;
 }
 
 } // namespace
 
 void RegisterRiderPictures() {
-    static const auto bubble = Bubble();
-    Resources::Register<Texture>("PropBubble", bubble);
-    static std::shared_ptr<Texture> portraits[kCharacterCount];
-    for (int i = 0; i < kCharacterCount; ++i) {
-        if (!portraits[i]) portraits[i] = Portrait(kPortraits[i]);
-        Resources::Register<Texture>("portrait" + std::to_string(i), portraits[i]);
-    }
+    PictureBook::Add("PropBubble", [] { return Bubble(); });
+    for (int i = 0; i < kCharacterCount; ++i)
+        PictureBook::Add("portrait" + std::to_string(i), [i] { return Portrait(kPortraits[i]); });
 }
 
 } // namespace game

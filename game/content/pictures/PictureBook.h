@@ -1,0 +1,66 @@
+// Every picture the game paints in code, made when it is first needed rather than
+// at launch. Each is registered under its name as a lazy texture resource, so
+// registering is cheap and Resources::Load paints it (or reads it back from the
+// picture cache in the data folder). After the first frame, worker threads paint
+// the pictures not yet used into the cache, so later screens only read files.
+//
+// Threads: painters write into their own Image, which is pure CPU work; textures
+// are made and uploaded on the main thread only. Pictures that draw text use the
+// shared fonts, which belong to the main thread, and are never painted by workers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+
+// Bump whenever a painter changes what it paints: cached pictures of another version
+// are painted again.
+constexpr std::uint32_t kPictureContentVersion = 1;
+
+struct PictureOptions {
+    engine::TextureFilter filter = engine::TextureFilter::Linear;
+    engine::TextureWrap wrap = engine::TextureWrap::Clamp;
+    bool drawsText = false; // main thread only
+};
+
+struct PictureStats {
+    int painted = 0;
+    int fromCache = 0;
+    int repainted = 0; // cache entries refused as damaged, stale or unreadable
+    int paintedInBackground = 0;
+};
+
+class PictureBook {
+public:
+    // Registers `name` as a texture resource made by `paint` on first use. The first
+    // call for a name wins for the whole process; later calls (after a
+    // Resources::Clear) only register it again.
+    static void Add(const std::string& name, std::function<engine::Image()> paint, PictureOptions options = {});
+    // The texture of a picture added earlier (painted or read now if need be); null if unknown.
+    static std::shared_ptr<engine::Texture> Get(const std::string& name);
+    // The picture itself, freshly painted, bypassing the cache (tests compare against it).
+    static std::optional<engine::Image> PaintFresh(const std::string& name);
+
+    // Where pictures are kept between launches; nullopt (the default) keeps none.
+    static void UseCache(std::optional<std::filesystem::path> folder);
+    // Paints every picture not in the cache yet on `threads` workers (main-thread
+    // pictures excepted). No-op without a cache: there would be nowhere to keep them.
+    static void PaintRestInBackground(int threads);
+    // Stops and joins the workers (what they had not painted is painted on use).
+    static void StopBackground();
+
+    static PictureStats Stats();
+    // Every picture added so far, by name.
+    static std::vector<std::string> Names();
+};
+
+} // namespace game

@@ -1,0 +1,170 @@
+#include "game/content/pictures/PictureCache.h"
+
+#include <bit>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace game {
+
+namespace {
+
+constexpr char kPictureMagic[4] = {'M', 'D', 'P', 'C'};
+constexpr std::uint32_t kPictureFormat = 1;
+constexpr size_t kPictureHeader = 32; // magic, format, version, width, height, reserved, checksum
+constexpr std::uint32_t kMaxPictureSide = 8192;
+// Far above the largest picture (a 1020 x 1720 panel is 7 MB): a bigger file is not read at all.
+constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
+
+void PutPicture32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void PutPicture64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+std::uint64_t GetPicture(std::string_view bytes, size_t at, int size) {
+    std::uint64_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// FNV-1a over 64-bit words (then the odd bytes): a few milliseconds for the largest
+// panel, and any damaged or shifted byte changes it.
+std::uint64_t PictureChecksum(const std::uint8_t* data, size_t size) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t h = 1469598103934665603ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&w, data + i, 8);
+        } else {
+            for (int b = 7; b >= 0; --b) w = (w << 8) | data[i + static_cast<size_t>(b)];
+        }
+        h ^= w;
+        h *= kPrime;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) {
+        h ^= data[i];
+        h *= kPrime;
+    }
+    return h;
+}
+
+std::optional<engine::Image> RefusePicture(std::string* why, const char* reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+}
+
+std::string EscapedPictureName(const std::string& name) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EncodeCachedPicture(const engine::Image& image, std::uint32_t contentVersion) {
+    std::string out;
+    out.reserve(kPictureHeader + image.ByteSize());
+    out.append(kPictureMagic, 4);
+    PutPicture32(out, kPictureFormat);
+    PutPicture32(out, contentVersion);
+    PutPicture32(out, static_cast<std::uint32_t>(image.Width()));
+    PutPicture32(out, static_cast<std::uint32_t>(image.Height()));
+    PutPicture32(out, 0);
+    PutPicture64(out, PictureChecksum(image.Data(), image.ByteSize()));
+    out.append(reinterpret_cast<const char*>(image.Data()), image.ByteSize());
+    return out;
+}
+
+std::optional<engine::Image> DecodeCachedPicture(std::string_view b, std::uint32_t contentVersion, std::string* why) {
+    if (b.size() < kPictureHeader) return RefusePicture(why, "shorter than its header");
+    if (std::memcmp(b.data(), kPictureMagic, 4) != 0) return RefusePicture(why, "not a picture cache file");
+    if (GetPicture(b, 4, 4) != kPictureFormat) return RefusePicture(why, "of another file format");
+    if (GetPicture(b, 8, 4) != contentVersion) return RefusePicture(why, "made by another content version");
+    const std::uint64_t w = GetPicture(b, 12, 4), h = GetPicture(b, 16, 4);
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return RefusePicture(why, "its size is out of range");
+    if (b.size() - kPictureHeader != w * h * 4) return RefusePicture(why, "its pixels are cut short or padded");
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(b.data() + kPictureHeader);
+    if (PictureChecksum(pixels, b.size() - kPictureHeader) != GetPicture(b, 24, 8))
+        return RefusePicture(why, "its checksum does not match");
+    engine::Image image(static_cast<int>(w), static_cast<int>(h));
+    std::memcpy(image.Data(), pixels, image.ByteSize());
+    return image;
+}
+
+PictureCache::PictureCache(std::filesystem::path folder, std::uint32_t contentVersion)
+    : m_folder(std::move(folder)), m_version(contentVersion) {}
+
+std::filesystem::path PictureCache::PathFor(const std::string& pictureName) const {
+    return m_folder / (EscapedPictureName(pictureName) + ".v" + std::to_string(m_version) + ".pic");
+}
+
+bool PictureCache::Has(const std::string& pictureName) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathFor(pictureName), ec);
+}
+
+PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
+    Entry entry;
+    const std::filesystem::path path = PathFor(pictureName);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return entry;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxPictureFileBytes) {
+        entry.status = Status::Damaged;
+        entry.why = "it is larger than any picture";
+        return entry;
+    }
+    std::optional<std::string> bytes = engine::Files::ReadAll(path);
+    if (!bytes) {
+        entry.status = Status::Damaged;
+        entry.why = "it cannot be read";
+        return entry;
+    }
+    std::optional<engine::Image> image = DecodeCachedPicture(*bytes, m_version, &entry.why);
+    if (!image) {
+        entry.status = Status::Damaged;
+        return entry;
+    }
+    entry.status = Status::Loaded;
+    entry.image = std::move(*image);
+    return entry;
+}
+
+bool PictureCache::Write(const std::string& pictureName, const engine::Image& image) const {
+    if (image.Empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    if (ec) return false;
+    return engine::Files::WriteAtomic(PathFor(pictureName), EncodeCachedPicture(image, m_version));
+}
+
+void PictureCache::RemoveStale() const {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_folder, ec)) return;
+    const std::string current = ".v" + std::to_string(m_version) + ".pic";
+    for (const auto& item : std::filesystem::directory_iterator(m_folder, ec)) {
+        const std::string file = item.path().filename().string();
+        if (item.path().extension() != ".pic") continue;
+        if (file.size() >= current.size() && file.compare(file.size() - current.size(), current.size(), current) == 0)
+            continue;
+        std::error_code removeError;
+        std::filesystem::remove(item.path(), removeError);
+    }
+}
+
+} // namespace game

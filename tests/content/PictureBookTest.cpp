@@ -1,0 +1,255 @@
+// Pictures painted on first use and kept in the data folder: what a cache entry
+// must be to be trusted, that registering paints nothing, that a second launch
+// reads instead of painting, that a refused entry is painted again and replaced,
+// and that a disk that refuses the cache leaves the game with its pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Texture.h"
+#include "game/content/pictures/PictureBook.h"
+#include "game/content/pictures/PictureCache.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PictureTempFolder(const std::string& tag) {
+    return fs::temp_directory_path() / ("motodrum-picture-test-" + std::to_string(::getpid()) + "-" + tag);
+}
+
+Image SmallPicture(int w, int h, Color c) {
+    Image image(w, h);
+    Painter p(image);
+    p.FillRoundedRect(1, 1, static_cast<float>(w) - 2, static_cast<float>(h) - 2, 3, c);
+    return image;
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + a.ByteSize(), b.Data());
+}
+
+class PictureBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = PictureTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        game::PictureBook::UseCache(m_folder);
+    }
+    void TearDown() override {
+        game::PictureBook::StopBackground();
+        game::PictureBook::UseCache(std::nullopt);
+        fs::remove_all(m_folder);
+    }
+    // A picture under a name no other test uses, counting its paintings.
+    std::string AddCounted(const std::string& name, std::atomic<int>* paints, Color colour = Color::Hex(0x3380E6)) {
+        const std::string full = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
+        game::PictureBook::Add(full, [paints, colour] {
+            ++*paints;
+            return SmallPicture(24, 16, colour);
+        });
+        return full;
+    }
+    fs::path m_folder;
+};
+
+TEST(PictureCacheFile, RefusesEveryDamagedOrForeignEntry) {
+    const Image picture = SmallPicture(12, 10, Color::Hex(0xE67A1F).WithAlpha(0.8f));
+    const std::string good = game::EncodeCachedPicture(picture, 7);
+    ASSERT_TRUE(game::DecodeCachedPicture(good, 7));
+    EXPECT_TRUE(SamePixels(*game::DecodeCachedPicture(good, 7), picture));
+
+    auto withByte = [&](size_t at, char value) {
+        std::string bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    std::string flipped = good;
+    flipped[good.size() - 5] = static_cast<char>(flipped[good.size() - 5] ^ 0x10);
+    std::string huge = good; // claims 65536 x 10 with the pixels of 12 x 10
+    huge[14] = 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"empty", "", "shorter than its header"},
+        {"a header cut short", good.substr(0, 20), "shorter than its header"},
+        {"not a picture file", std::string(64, 'x'), "not a picture cache file"},
+        {"another file format", withByte(4, 2), "of another file format"},
+        {"another content version", withByte(8, 8), "made by another content version"},
+        {"a zero width", withByte(12, 0), "its size is out of range"},
+        {"a size past any picture", huge, "its size is out of range"},
+        {"pixels cut short", good.substr(0, good.size() - 4), "cut short or padded"},
+        {"bytes added at the end", good + "xx", "cut short or padded"},
+        {"a pixel byte flipped", flipped, "its checksum does not match"},
+        {"a checksum byte flipped", withByte(24, static_cast<char>(good[24] ^ 1)), "its checksum does not match"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_FALSE(game::DecodeCachedPicture(c.bytes, 7, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
+TEST(PictureCacheFile, NamesWithSlashesStayInsideTheFolderAndDoNotCollide) {
+    const game::PictureCache cache("/tmp/pictures", 3);
+    EXPECT_EQ(cache.PathFor("Dialog/Glow").parent_path(), fs::path("/tmp/pictures"));
+    EXPECT_EQ(cache.PathFor("../../etc/x").parent_path(), fs::path("/tmp/pictures"));
+    EXPECT_NE(cache.PathFor("A/B"), cache.PathFor("A_B"));
+    EXPECT_NE(cache.PathFor("A/B"), cache.PathFor("A%2FB"));
+    EXPECT_EQ(cache.PathFor("Menu/Shade").filename().string(), "Menu%2FShade.v3.pic");
+}
+
+TEST_F(PictureBookTest, RegisteringPaintsNothingAndTheFirstLoadPaintsOnce) {
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("Lazy", &paints);
+    EXPECT_EQ(paints, 0);
+    EXPECT_TRUE(Resources::Has<Texture>(name));
+    auto texture = Resources::Load<Texture>(name);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(texture->Width(), 24);
+    EXPECT_EQ(texture->Height(), 16);
+    EXPECT_EQ(Resources::Load<Texture>(name), texture);
+    // Registered again after a clear (scenes re-register their content): the same picture, not painted again.
+    game::PictureBook::Add(name, [] { return Image(1, 1); });
+    EXPECT_EQ(game::PictureBook::Get(name), texture);
+    EXPECT_EQ(paints, 1);
+}
+
+TEST_F(PictureBookTest, ASecondLaunchReadsTheCacheInsteadOfPainting) {
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("Warm", &paints);
+    auto first = game::PictureBook::Get(name);
+    ASSERT_TRUE(first);
+    const Image painted = first->Pixels();
+    ASSERT_TRUE(fs::exists(game::PictureCache(m_folder, game::kPictureContentVersion).PathFor(name)));
+
+    // A new process is a new picture entry for the same file: painting it would count.
+    std::atomic<int> secondPaints{0};
+    const std::string again = name + "-next-launch";
+    fs::copy_file(game::PictureCache(m_folder, game::kPictureContentVersion).PathFor(name),
+                  game::PictureCache(m_folder, game::kPictureContentVersion).PathFor(again));
+    game::PictureBook::Add(again, [&secondPaints] {
+        ++secondPaints;
+        return Image(1, 1);
+    });
+    auto second = game::PictureBook::Get(again);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(secondPaints, 0);
+    EXPECT_TRUE(SamePixels(second->Pixels(), painted));
+}
+
+TEST_F(PictureBookTest, ARefusedEntryIsPaintedAgainLoggedAndReplaced) {
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        bool rewritten;
+    };
+    auto write = [](std::string bytes) { return [bytes](const fs::path& p) { ASSERT_TRUE(Files::WriteAtomic(p, bytes)); }; };
+    const Case cases[] = {
+        {"garbage", write("not a picture at all"), true},
+        {"another content version", write(game::EncodeCachedPicture(SmallPicture(24, 16, Color::White()), 9999)), true},
+        {"cut short", write(game::EncodeCachedPicture(SmallPicture(24, 16, Color::White()), game::kPictureContentVersion).substr(0, 100)), true},
+        {"larger than any picture", write(std::string(33u << 20, '\0')), true},
+        {"a folder in its place", [](const fs::path& p) { fs::create_directories(p); }, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> paints{0};
+        const std::string name = AddCounted("Damaged" + std::to_string(index++), &paints);
+        const fs::path file = cache.PathFor(name);
+        fs::create_directories(m_folder);
+        c.damage(file);
+        LogCapture log;
+        auto texture = game::PictureBook::Get(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(paints, 1);
+        EXPECT_EQ(texture->Width(), 24);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, file.filename().string()));
+        if (c.rewritten) {
+            const auto entry = cache.Read(name);
+            EXPECT_EQ(entry.status, game::PictureCache::Status::Loaded) << entry.why;
+            EXPECT_TRUE(SamePixels(entry.image, texture->Pixels()));
+        }
+    }
+}
+
+TEST_F(PictureBookTest, ACacheThatCannotBeWrittenLeavesThePicturesInMemoryWithOneLine) {
+    // A file where the folder should be: every write fails, as on a full disk.
+    fs::remove_all(m_folder);
+    ASSERT_TRUE(Files::WriteAtomic(m_folder, "a file where the folder should be"));
+    game::PictureBook::UseCache(m_folder / "pictures");
+    LogCapture log;
+    std::atomic<int> paints{0};
+    const std::string a = AddCounted("FullA", &paints), b = AddCounted("FullB", &paints);
+    auto ta = game::PictureBook::Get(a), tb = game::PictureBook::Get(b);
+    ASSERT_TRUE(ta && tb);
+    EXPECT_EQ(paints, 2);
+    size_t lines = 0;
+    for (const auto& line : log.Lines())
+        if (line.text.find("picture cache: cannot write") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1u);
+    // Nowhere to read them back from: the textures keep their pixels after upload.
+    ta->ReleasePixelsAfterUpload();
+    EXPECT_TRUE(ta->HoldsPixels());
+    fs::remove(m_folder);
+}
+
+TEST_F(PictureBookTest, AnUploadedPictureLetsItsPixelsGoAndReadsThemBackWhenAsked) {
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("Released", &paints);
+    auto texture = game::PictureBook::Get(name);
+    ASSERT_TRUE(texture);
+    const Image painted = texture->Pixels();
+    texture->ReleasePixelsAfterUpload(); // what the renderer does after glTexImage2D
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->Width(), 24); // the size stays for layout
+    EXPECT_TRUE(SamePixels(texture->Pixels(), painted)); // a new context or a reader gets them back
+    EXPECT_EQ(paints, 1) << "read back from the cache, not painted again";
+}
+
+TEST_F(PictureBookTest, WorkersPaintTheRestIntoTheCacheButNotPicturesThatDrawText) {
+    std::atomic<int> paints{0}, textPaints{0};
+    const std::string used = AddCounted("UsedFirst", &paints);
+    std::vector<std::string> rest;
+    for (int i = 0; i < 6; ++i) rest.push_back(AddCounted("Rest" + std::to_string(i), &paints));
+    const std::string text = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Text";
+    game::PictureBook::Add(text, [&textPaints] {
+        ++textPaints;
+        return Image(4, 4);
+    }, {.drawsText = true});
+    ASSERT_TRUE(game::PictureBook::Get(used));
+    game::PictureBook::PaintRestInBackground(2);
+    game::PictureBook::StopBackground();
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    // Stopping may cut the pass short; whatever was painted is in the cache, whole.
+    int cached = 0;
+    for (const std::string& name : rest)
+        if (cache.Has(name)) {
+            ++cached;
+            EXPECT_EQ(cache.Read(name).status, game::PictureCache::Status::Loaded);
+        }
+    EXPECT_EQ(paints, 1 + cached);
+    EXPECT_EQ(textPaints, 0);
+    for (const std::string& name : rest) ASSERT_TRUE(game::PictureBook::Get(name)) << name;
+    EXPECT_EQ(paints, 7) << "each picture painted exactly once, by a worker or on use";
+}
+
+} // namespace
