@@ -175,6 +175,8 @@ Pictures PaintAll() {
     add("Menu/SwitchOff", PaintSwitch(180, 92, false));
     add("Menu/SwitchOn", PaintSwitch(180, 92, true));
     add("Menu/Shade", PaintShade(400, 64, 0.38f));
+    // Behind the version line: dark enough for white text on the palest sky.
+    add("Menu/VersionShade", PaintShade(460, 64, 0.62f));
     return out;
 }
 
