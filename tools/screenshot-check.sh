@@ -10,6 +10,9 @@
 #   varied                      more than a handful of distinct colours (drawn content, not a flat fill)
 #   colour=RRGGBB±TOL[@SHARE]   at least SHARE (default 0.25) of the pixels within TOL (0..255,
 #                               per channel) of the colour; "+-" may stand for "±"
+#   contrast=RATIO              text on its background reads at least RATIO:1 (WCAG relative
+#                               luminance): the region's brightest pixels (its 99th percentile)
+#                               against its median, for light text that covers under half of it
 # e.g. --region start-button:0.25,0.70,0.75,0.83:colour=FF9A2A±60@0.3
 set -euo pipefail
 out=$1 size=$2
@@ -110,6 +113,16 @@ for spec in specs:
         near = sum(1 for (pr, pg, pb) in sample if abs(pr - r) <= tol and abs(pg - g) <= tol and abs(pb - b) <= tol)
         ok = near >= share * len(sample)
         detail = f'{near / len(sample):.0%} of the pixels near #{hex_text} (want {share:.0%})'
+    elif check.startswith('contrast='):
+        want = float(check[len('contrast='):])
+        def luminance(rgb):
+            lin = [(v / 255) / 12.92 if v <= 10 else ((v / 255 + 0.055) / 1.055) ** 2.4 for v in rgb]
+            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+        levels = sorted(luminance(p) for p in sample)
+        text, back = levels[int(0.99 * (len(levels) - 1))], levels[len(levels) // 2]
+        ratio = (max(text, back) + 0.05) / (min(text, back) + 0.05)
+        ok = ratio >= want
+        detail = f'contrast {ratio:.2f}:1 (want {want}:1)'
     else:
         sys.exit(f'region "{name}": unknown check "{check}"')
     print(f'  {name}: {detail} {"ok" if ok else "FAILED"}')

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -35,11 +37,34 @@ namespace {
 
 float FingerY() { return App::ScreenHeight() * 0.3f; }
 
-// Where a new touch goes down: towards the side the rider is on, so the drag
-// back across the road fits on the screen.
-float GrabX(float humanX) {
-    const float half = App::ScreenWidth() / 2.0f;
-    return half + mathf::Clamp(humanX / Player::RoadHalfWidth, -1, 1) * (half - 2 * Autopilot::FingerMargin);
+// The finger's drag is planned in world units of steering and only then turned
+// into pixels, at GamePlayer::SteerPerPixel: a pixel of travel is the same
+// steering on every screen, so with the reach fixed in world units (not in
+// screen widths) the finger lifts at the same moments and one seed races the same
+// headless and in a window of any size.
+constexpr int kReachPixels = static_cast<int>(Autopilot::FingerReach / GamePlayer::SteerPerPixel + 0.5f);
+constexpr int kGrabSlack = 30; // pixels of drag kept in hand beyond the side the finger goes down on
+
+// Where a new touch goes down, in pixels from the middle of the screen: towards
+// the side the rider is on, so the drag back across the road fits in the reach.
+int GrabOffset(float humanX) {
+    return static_cast<int>(std::lround(mathf::Clamp(humanX / Player::RoadHalfWidth, -1, 1) * (kReachPixels - kGrabSlack)));
+}
+
+// The finger's screen position for an offset from the middle. Integral offsets
+// from a middle of whole or half pixels keep every move's delta a whole number
+// of pixels, exactly as planned.
+Vector2 FingerAt(int offset) {
+    const int width = App::ScreenWidth();
+    if (width < 2 * (kReachPixels + static_cast<int>(Autopilot::FingerMargin))) {
+        static bool warned = false;
+        if (!std::exchange(warned, true))
+            Log::Warning("Autopilot: a ", width, "-pixel-wide screen is narrower than the finger's reach; its races "
+                         "differ from other sizes");
+        const float half = width / 2.0f - Autopilot::FingerMargin;
+        return {width / 2.0f + mathf::Clamp(static_cast<float>(offset), -half, half), FingerY()};
+    }
+    return {width / 2.0f + static_cast<float>(offset), FingerY()};
 }
 
 // The props in sight, as the player would see them on the road ahead.
@@ -432,8 +457,8 @@ void Autopilot::Steer(float deltaTime) {
     if (!input || !human) return;
     const Vector3 p = human->Node()->GetTransform().Position();
     if (!m_fingerDown) {
-        m_fingerX = GrabX(p.x);
-        input->InjectTouch(0, TouchAction::Down, {m_fingerX, FingerY()});
+        m_fingerOffset = GrabOffset(p.x);
+        input->InjectTouch(0, TouchAction::Down, FingerAt(m_fingerOffset));
         m_fingerDown = true;
         return;
     }
@@ -443,20 +468,20 @@ void Autopilot::Steer(float deltaTime) {
     }
     const float maxStep = LaneChooser::SteerSpeed * deltaTime;
     const float step = mathf::Clamp(m_target - p.x, -maxStep, maxStep);
-    const float pixels = std::round(step / GamePlayer::SteerPerPixel);
+    const int pixels = static_cast<int>(std::lround(step / GamePlayer::SteerPerPixel));
     if (pixels == 0) return; // held still: full throttle
-    const float next = m_fingerX + pixels;
-    if (next < FingerMargin || next > App::ScreenWidth() - FingerMargin) {
-        Lift(); // out of room: lift and put the finger down again next frame
+    const int next = m_fingerOffset + pixels;
+    if (std::abs(next) > kReachPixels) {
+        Lift(); // out of reach: lift and put the finger down again next frame
         return;
     }
-    m_fingerX = next;
-    input->InjectTouch(0, TouchAction::Move, {m_fingerX, FingerY()});
+    m_fingerOffset = next;
+    input->InjectTouch(0, TouchAction::Move, FingerAt(m_fingerOffset));
 }
 
 void Autopilot::Lift() {
     if (!m_fingerDown) return;
-    if (InputSystem* input = InputSystem::Current()) input->InjectTouch(0, TouchAction::Up, {m_fingerX, FingerY()});
+    if (InputSystem* input = InputSystem::Current()) input->InjectTouch(0, TouchAction::Up, FingerAt(m_fingerOffset));
     m_fingerDown = false;
 }
 

@@ -44,6 +44,9 @@ public:
     static constexpr float GridWait = 1;        // seconds on the grid before pressing start
     static constexpr float ResultsWait = 3;     // seconds after the finish before restarting
     static constexpr float FingerMargin = 30;   // pixels the finger keeps from the screen's sides
+    // World units of steering the finger may drag either way of the screen's
+    // middle before it lifts; fits a 480-pixel-wide screen, so every size drags alike.
+    static constexpr float FingerReach = 2.1f;
     static constexpr float LookInterval = 0.1f; // seconds between two looks at the road, as a player reacts
     static constexpr float TapInterval = 0.5f;  // seconds between two taps on the screens, as a player reads them
     static constexpr float StuckWarning = 20;   // seconds without the awaited button before saying so
@@ -109,7 +112,7 @@ private:
     double m_waitingSince = -1;
     bool m_warned = false;
     bool m_fingerDown = false;
-    float m_fingerX = 0;
+    int m_fingerOffset = 0; // pixels from the middle of the screen
     float m_target = 0;
     double m_lookedAt = -1;
     ShopStep m_shopStep = ShopStep::None;

@@ -1,6 +1,6 @@
-// Keeps an equipment screen's panel at its 1080-wide design on any canvas: the
-// menu canvas matches height, so on screens taller than 9:16 it is narrower
-// than 1080 units and a panel laid out for 1080 would be cut at the sides.
+// Keeps an equipment screen's panel at its 1080-wide design on any canvas. The
+// menu canvas expands to hold 1080x1920 whole, so there this leaves the panel
+// alone; a canvas narrower than 1080 units would cut a 1080 panel at the sides.
 // The panel is scaled down to the canvas width and, when it stretches over the
 // screen, grown by the same factor so it still fills the height.
 #pragma once

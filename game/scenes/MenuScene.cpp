@@ -25,7 +25,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float kShowcaseScale = 1.25f;
+constexpr float kShowcaseScale = 0.9f;
 
 // Spins the menu's showcase bike slowly about y.
 class Turntable : public Component {

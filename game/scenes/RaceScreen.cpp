@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/race/UICanvas.h"
 #include "game/toolkit/BTool.h"
@@ -37,6 +38,9 @@ void FillPlayerStrip(GameObject& strip) {
 void BuildRaceScreen() {
     Canvas* canvas = BTool::CreateCanvas(1080, 1920);
     if (!canvas) return;
+    // As the menu canvas: the whole 1080x1920 design stays on screen at every
+    // shape (the width decides on taller phones, the height on wider ones).
+    if (auto* scaler = canvas->GetComponent<CanvasScaler>()) scaler->screenMatchMode = ScreenMatchMode::Expand;
     GameObject& screen = canvas->GetGameObject();
     screen.SetName("RaceCanvas");
     GameObject* hud = Resources::Instantiate(kRaceHudTemplate, &screen.GetTransform());

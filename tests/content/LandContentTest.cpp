@@ -108,3 +108,51 @@ TEST_F(LandContent, FinishPointCarriesItsTriggerAndLineAtTheDrumTop) {
 }
 
 } // namespace
+
+namespace {
+
+// The asphalt's colour at the near (-) or far (+) end of a chunk: the top face's
+// vertices on the road edge at the drum's outer radius.
+Color RoadEndColour(GameObject& chunk, float side) {
+    Transform* ground = chunk.GetTransform().Find("Ground");
+    if (!ground) return {};
+    auto* renderer = ground->GetGameObject().GetComponent<MeshRenderer>();
+    const Mesh& mesh = *renderer->mesh;
+    float best = 0;
+    Color colour{};
+    for (size_t i = 0; i < mesh.Positions().size(); ++i) {
+        const Vector3 p = mesh.Positions()[i], n = mesh.Normals()[i];
+        const float r = std::sqrt(p.y * p.y + p.z * p.z);
+        if (std::fabs(std::fabs(p.x) - 4) > 1e-3f || std::fabs(r - kR) > 1e-3f || std::fabs(n.x) > 0.5f) continue;
+        const float angle = std::atan2(p.z, p.y) * side;
+        if (angle > best) {
+            best = angle;
+            colour = mesh.Colors()[i];
+        }
+    }
+    return colour;
+}
+
+float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+} // namespace
+
+// The pool lays chunk i + 1 ahead of chunk i (the last before the first): the
+// road must run on from one district's asphalt into the next without a hard edge.
+TEST_F(LandContent, NeighbouringChunksRoadsMeetInOneColour) {
+    std::vector<GameObject*> chunks;
+    for (int i = 0; i < game::LandChunkCount; ++i) {
+        chunks.push_back(Resources::Instantiate("Land/City" + std::to_string(i)));
+        ASSERT_NE(chunks.back(), nullptr);
+    }
+    float largestStep = 0;
+    for (int i = 0; i < game::LandChunkCount; ++i) {
+        GameObject& here = *chunks[static_cast<size_t>(i)];
+        GameObject& next = *chunks[static_cast<size_t>((i + 1) % game::LandChunkCount)];
+        const Color farEnd = RoadEndColour(here, 1), nearEnd = RoadEndColour(next, -1);
+        // Across the chunk, the road goes from one end colour to the other.
+        largestStep = std::max(largestStep, Distance(RoadEndColour(here, -1), farEnd));
+        EXPECT_LT(Distance(farEnd, nearEnd), 0.03f) << "between chunk " << i << " and the next: " << Distance(farEnd, nearEnd);
+    }
+    EXPECT_GT(largestStep, 0.03f) << "the districts' asphalts differ, so the seam test means something";
+}

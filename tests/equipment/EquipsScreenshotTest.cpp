@@ -4,6 +4,7 @@
 // cells, legible captions on the buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -178,26 +179,43 @@ TEST_F(EquipsScreenshot, ItemChooserAndSlotChooser) {
     }
 }
 
-class EquipsScreenshotTall : public EquipsScreenshot {
+struct EquipsShape {
+    const char* name;
+    int width, height;
+};
+
+// Phone shapes other than the design's 9:16; set before the fixture opens its window.
+class EquipsScreenshotShapes : public EquipsScreenshot, public ::testing::WithParamInterface<EquipsShape> {
 protected:
     void SetUp() override {
-        screenWidth = 1080;
-        screenHeight = 2400;
+        screenWidth = GetParam().width;
+        screenHeight = GetParam().height;
         EquipsScreenshot::SetUp();
     }
 };
 
-TEST_F(EquipsScreenshotTall, EquipmentScreenFitsA9By20Screen) {
+TEST_P(EquipsScreenshotShapes, EquipmentScreenFitsTheScreen) {
+    const EquipsShape& shape = GetParam();
     GameObject* screen = Open(UIEquips::kTemplate);
     ASSERT_NE(screen, nullptr);
-    Image shot = Shoot("equips-screen-1080x2400.png");
+    Image shot = Shoot(std::string("equips-screen-") + shape.name + ".png");
+    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
     ExpectEquipsPartsOnScreen(*screen, {"Panel/TopBar/CloseButton", "Panel/TopBar/GoldSlot", "Panel/Preview", "Panel/Slots/SlotBack",
                              "Panel/Slots/SlotFront", "Panel/Stats", "Panel/Pack", "Panel/BottomBar/SortButton",
                              "Panel/BottomBar/SynthesisButton"},
-                   1080, 2400);
+                   w, h);
+    // In canvas units: the 1080x1920 design always fits whole, so a taller
+    // screen leaves extra height, which the pack takes.
+    const float unitsPerPixel = std::max(1080 / w, 1920 / h);
     const Rect pack = Bounds(*screen, "Panel/Pack");
-    EXPECT_GT(pack.height, 1000) << "the pack takes the extra height";
+    if (h / w > 1920.0f / 1080) EXPECT_GT(pack.height * unitsPerPixel, 1000) << "the pack takes the extra height";
+    EXPECT_GT(pack.height * unitsPerPixel, 600) << "the pack keeps room for its rows";
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, EquipsScreenshotShapes,
+                         ::testing::Values(EquipsShape{"1080x2400", 1080, 2400}, EquipsShape{"540x1200", 540, 1200},
+                                           EquipsShape{"1080x2520", 1080, 2520}, EquipsShape{"1536x2048", 1536, 2048}),
+                         [](const auto& info) { return std::string("s") + info.param.name; });
 
 } // namespace
 } // namespace equip_screens_test

@@ -2,9 +2,12 @@
 // screen closes, and body 0 rather than a bare turntable when the body is missing.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/content/riders/CharacterContent.h"
 #include "game/equipment/UIEquips.h"
+#include "game/riders/Character.h"
 #include "game/scenes/ShowcaseBike.h"
 #include "tests/riders/MotorbikeTestSupport.h"
 
@@ -58,6 +61,32 @@ TEST_F(Showcase, ShowsTheEquippedBikeAndRebuildsItWhenTheEquipmentScreenCloses) 
         EXPECT_EQ(Bike(), c.expected);
         EXPECT_EQ(log.Contains(LogLevel::Warning, "showing body 0"), c.logged);
     }
+}
+
+// The player's rider sits on the bike as in the race, at the bike's own origin,
+// held still (no animator ticking on the menu), and is not doubled by a rebuild.
+TEST_F(Showcase, SeatsThePlayersRiderOnTheBikeOnceAndHoldsItStill) {
+    game::RegisterCharacterContent();
+    rt.Frame(1.0f / 60);
+    auto riders = [this] {
+        std::vector<GameObject*> out;
+        for (Transform* child : node->GetTransform().Children())
+            if (child->GetGameObject().GetComponent<game::Character>() && !child->GetGameObject().DestroyRequested())
+                out.push_back(&child->GetGameObject());
+        return out;
+    };
+    ASSERT_EQ(riders().size(), 1u);
+    GameObject* rider = riders()[0];
+    EXPECT_EQ(rider->Name(), "Character_0");
+    EXPECT_EQ(rider->GetTransform().LocalPosition(), Vector3::Zero());
+    for (Animator* animator : rider->GetComponentsInChildren<Animator>(true)) EXPECT_FALSE(animator->Enabled());
+
+    bike_test::EquipSlots(0, 7, 2);
+    game::UIEquips::ActionUpdateEquipsModels.Raise();
+    rt.Frame(1.0f / 60);
+    ASSERT_EQ(riders().size(), 1u);
+    EXPECT_EQ(riders()[0], rider);
+    EXPECT_EQ(Bike().body, BodyName(2));
 }
 
 TEST_F(Showcase, LeavesTheEventWithItsNode) {

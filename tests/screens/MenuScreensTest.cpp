@@ -16,6 +16,7 @@
 #include "game/race/RaceUiTypes.h"
 #include "game/scenes/MenuScene.h"
 #include "game/screens/DialogServerPrivacy.h"
+#include "game/screens/DialogWarning.h"
 #include "game/screens/UIServerPrivacy.h"
 #include "game/screens/UISetting.h"
 #include "tests/screens/ScreensTestSupport.h"
@@ -154,6 +155,14 @@ TEST_F(SettingScreen, CopyPutsTheConfiguredNumberOnTheClipboardWithAToast) {
     EXPECT_EQ(LiveObjectsNamed("AlertDialog"), 1);
     EXPECT_EQ(Pulses(), 1u);
     EXPECT_EQ(Plays("button"), 1u);
+    // The toast stands clear of the screen's title.
+    auto toasts = FindObjectsOfType<game::DialogWarning>();
+    ASSERT_EQ(toasts.size(), 1u);
+    UiSystem::LayoutAll();
+    const Rect toast = Node(toasts[0]->GetGameObject(), "Back")->GetComponent<RectTransform>()->ScreenBounds();
+    const Rect title = Node(*screen, "SettingPanel/Title")->GetComponent<RectTransform>()->ScreenBounds();
+    EXPECT_TRUE(toast.y + toast.height <= title.y || title.y + title.height <= toast.y)
+        << "toast y " << toast.y << ".." << toast.y + toast.height << ", title y " << title.y << ".." << title.y + title.height;
 }
 
 TEST_F(SettingScreen, ABadContactSettingCopiesNothingAndSaysSoWithoutTheValue) {
@@ -194,6 +203,10 @@ TEST_F(SettingScreen, TheLinksOpenTheTermsAndPrivacyPagesWithoutAClick) {
         GameObject& dialog = pages[0]->GetGameObject();
         for (const char* panel : {"Info", "Terms", "Privacy"})
             EXPECT_EQ(Node(dialog, panel)->ActiveSelf(), std::string(panel) == c.shown) << c.link << " " << panel;
+        // The link names the page it opens, as the consent page's links do.
+        const std::string title = Node(dialog, std::string(c.shown) + "/Title")->GetComponent<Text>()->text;
+        EXPECT_EQ(Node(*screen, std::string("SettingPanel/") + c.link)->GetComponent<Text>()->text, "《" + title + "》");
+        EXPECT_EQ(Node(dialog, std::string("Info/") + c.link)->GetComponent<Text>()->text, "《" + title + "》");
         TapNode(dialog, std::string(c.shown) + "/OkButton");
         EXPECT_TRUE(FindObjectsOfType<game::DialogServerPrivacy>().empty());
     }

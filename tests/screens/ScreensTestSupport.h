@@ -82,7 +82,8 @@ protected:
         auto* scaler = o->AddComponent<CanvasScaler>();
         scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {1080, 1920};
-        scaler->matchWidthOrHeight = 1;
+        // As the game's menu canvas: the 1080x1920 design always fits whole.
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
         o->AddComponent<GraphicRaycaster>();
         o->AddComponent<game::UICanvas>();
         canvas->Refresh();

@@ -35,10 +35,18 @@ Matrix4 Across(float x) { return Matrix4::TRS({x, 0, 0}, engine::Quaternion::Ide
 
 Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
 
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Bands the asphalt is cut into along the chunk, each a little nearer the next
+// district's colour, so the road fades from one chunk into the next.
+constexpr int kAsphaltBands = 12;
+
 } // namespace
 
 CityChunkBuilder::CityChunkBuilder(int index)
-    : m_style(CityStyleOf(index)), m_seed(0x9E3779B9u * static_cast<std::uint32_t>(index + 1) + 17u) {}
+    : m_style(CityStyleOf(index)), m_seed(0x9E3779B9u * static_cast<std::uint32_t>(index + 1) + 17u), m_index(index) {}
 
 float CityChunkBuilder::Uniform(float lo, float hi) {
     // xorshift32: the chunks look the same every run without touching the game's random source.
@@ -77,8 +85,20 @@ LandMeshes CityChunkBuilder::Build() {
 }
 
 void CityChunkBuilder::Road() {
+    // The pool lays chunk i + 1 ahead of chunk i (and the last before the first):
+    // each end takes the mean of the two districts' asphalt, so neighbours meet
+    // in one colour, and the chunk's own colour holds at its middle.
     const Color asphalt = m_style.asphalt;
-    m_ground.AddDrumSlice(Slice(kR, 1.5f, 2 * RoadHalf, -kHalfAngle, kHalfAngle, 6), asphalt, Shade(asphalt, 0.7f));
+    const Color before = Mix(CityStyleOf(m_index - 1).asphalt, asphalt, 0.5f);
+    const Color after = Mix(asphalt, CityStyleOf(m_index + 1).asphalt, 0.5f);
+    const float band = 2 * kHalfAngle / kAsphaltBands;
+    for (int k = 0; k < kAsphaltBands; ++k) {
+        // 0 to 1 along the chunk; the end bands carry the end colours exactly.
+        const float t = static_cast<float>(k) / (kAsphaltBands - 1);
+        const Color c = t < 0.5f ? Mix(before, asphalt, t * 2) : Mix(asphalt, after, t * 2 - 1);
+        const float a = -kHalfAngle + band * static_cast<float>(k);
+        m_ground.AddDrumSlice(Slice(kR, 1.5f, 2 * RoadHalf, a, a + band, 1), c, Shade(c, 0.7f));
+    }
     // Edge lines and the dashed centre line, just above the asphalt.
     for (float side : {-1.0f, 1.0f})
         m_ground.AddDrumSlice(Slice(kR + 0.02f, 0.05f, 0.15f, -kHalfAngle, kHalfAngle, 6), m_style.marking,

@@ -69,6 +69,7 @@ private:
 
     const CityStyle& m_style;
     std::uint32_t m_seed;
+    int m_index; // the chunk's place in the pool, which lays the chunks in index order
     engine::MeshBuilder m_ground, m_blocks, m_glow;
 };
 

@@ -169,6 +169,8 @@ void AddAll() {
     add("Menu/SwitchOff", [] { return PaintSwitch(180, 92, false); });
     add("Menu/SwitchOn", [] { return PaintSwitch(180, 92, true); });
     add("Menu/Shade", [] { return PaintShade(400, 64, 0.38f); });
+    // Behind the version line: dark enough for white text on the palest sky.
+    add("Menu/VersionShade", [] { return PaintShade(460, 64, 0.62f); });
 }
 
 } // namespace
