@@ -33,6 +33,7 @@
 #include "game/GameSetup.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/scenes/DesktopKeys.h"
+#include "game/scenes/MenuScene.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = !window}));
     auto render = std::make_shared<engine::RenderSystem>(window);
     render->SetUiDrawListProvider([ui] { return &ui->DrawList(); });
+    ui->SetDrawListWanted(!render->IsHeadless()); // nothing would draw it
     runtime.AddSystem(render);
     engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
@@ -122,7 +124,13 @@ int main(int argc, char** argv) {
             dt = static_cast<float>(cl->fixedDt);
         } else {
             // Real time: pace to about 60 frames per second (30 on an idle menu) rather than spin.
-            std::this_thread::sleep_until(last + pacer.Period());
+            // A resting menu sleeps longer but wakes on the first event.
+            if (pacer.Resting() && window) {
+                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(last + pacer.Period() - Clock::now());
+                window->WaitForEvent(static_cast<int>(wait.count()));
+            } else {
+                std::this_thread::sleep_until(last + pacer.Period());
+            }
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -133,6 +141,8 @@ int main(int argc, char** argv) {
         runtime.Frame(dt);
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         pacer.Note(InputActive(lastMouse), runtime.ActiveSceneIndex() == 0, dt);
+        game::SetShowcaseResting(pacer.Resting());
+        if (getenv("RDBG") && frame % 30 == 0) Log::Info("dbg redrawn=", render->LastFrameStats().redrawnPixels, " resting=", pacer.Resting(), " draws=", render->LastFrameStats().drawCalls);
         // Start-up moments, with wall-clock stamps for the process benchmark.
         if (!firstFrameLogged) {
             firstFrameLogged = true;

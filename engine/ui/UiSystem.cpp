@@ -51,7 +51,16 @@ void UiSystem::BeginFrame() {
     if (EventSystem* events = EventSystem::Current()) events->Process();
 }
 
-void UiSystem::Render() { Rebuild(); }
+void UiSystem::Render() {
+    if (m_drawListWanted) {
+        Rebuild();
+        return;
+    }
+    // Game code still reads laid-out rectangles.
+    m_list.Clear();
+    Canvas::RootCanvases(m_canvases);
+    LayoutAll(m_canvases);
+}
 
 void UiSystem::LayoutAll() {
     std::vector<Canvas*> roots;
