@@ -9,6 +9,7 @@
 #include "game/audio/SoundEmitter.h"
 #include "game/equipment/EquipData.h"
 #include "game/equipment/EquipFixedProperty.h"
+#include "game/equipment/UIEquips.h"
 #include "game/race/GameDrive.h"
 #include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
@@ -48,7 +49,12 @@ template <class T> T* Cached(engine::Handle<T>& cache) {
 
 } // namespace
 
+namespace {
+void ForgetEquipSpeeds();
+} // namespace
+
 void GameCentral::Initialize() {
+    ForgetEquipSpeeds(); // the inventory may have been reloaded since the last race
     if (GameDrive* drive = GameDrive::Instance()) {
         // A second Initialize without Stop must not tick twice a frame.
         drive->ActionUpdate.Remove(&GameCentral::Tick);
@@ -111,14 +117,37 @@ float GameCentral::GetPlayerSpeed() {
     return human ? human->GetCurrentSpeed() : 0.0f;
 }
 
+namespace {
+// The equipment's speeds for the speedometer, read from the store once per race
+// and again whenever the equipment screen changes what is worn, not every frame.
+struct EquipSpeeds {
+    float cruise = 0, top = 0;
+    bool known = false;
+};
+EquipSpeeds g_equipSpeeds;
+
+void ForgetEquipSpeeds() { g_equipSpeeds.known = false; }
+
+const EquipSpeeds& CurrentEquipSpeeds() {
+    static const bool watching = (UIEquips::ActionUpdateEquipsUI.Add(&ForgetEquipSpeeds), true);
+    (void)watching;
+    if (!g_equipSpeeds.known) {
+        const auto back = EquipData::EquipBackWheel();
+        const auto body = EquipData::EquipBody();
+        const auto front = EquipData::EquipFrontWheel();
+        g_equipSpeeds.cruise = EquipFixedProperty::GetCruiseSpeed(back) + EquipFixedProperty::GetCruiseSpeed(body) +
+                               EquipFixedProperty::GetCruiseSpeed(front);
+        g_equipSpeeds.top = EquipFixedProperty::GetMaxSpeed(back) + EquipFixedProperty::GetMaxSpeed(body) +
+                            EquipFixedProperty::GetMaxSpeed(front);
+        g_equipSpeeds.known = true;
+    }
+    return g_equipSpeeds;
+}
+} // namespace
+
 float GameCentral::GetPlayerUIEquipsSpeed() {
-    const auto back = EquipData::EquipBackWheel();
-    const auto body = EquipData::EquipBody();
-    const auto front = EquipData::EquipFrontWheel();
-    const float cruise = EquipFixedProperty::GetCruiseSpeed(back) + EquipFixedProperty::GetCruiseSpeed(body) +
-                         EquipFixedProperty::GetCruiseSpeed(front);
-    const float top = EquipFixedProperty::GetMaxSpeed(back) + EquipFixedProperty::GetMaxSpeed(body) +
-                      EquipFixedProperty::GetMaxSpeed(front);
+    const EquipSpeeds& speeds = CurrentEquipSpeeds();
+    const float cruise = speeds.cruise, top = speeds.top;
     // 20 is the riders' own cruising speed: at it the HUD shows the equipment's cruise speed.
     return std::clamp(cruise / 20.0f * GetPlayerSpeed(), 0.0f, std::max(0.0f, cruise + top));
 }
