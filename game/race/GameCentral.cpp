@@ -9,6 +9,7 @@
 #include "game/audio/SoundEmitter.h"
 #include "game/equipment/EquipData.h"
 #include "game/equipment/EquipFixedProperty.h"
+#include "game/equipment/ReadWriteEquipsData.h"
 #include "game/equipment/UIEquips.h"
 #include "game/race/GameDrive.h"
 #include "game/race/SceneControl.h"
@@ -123,6 +124,10 @@ namespace {
 struct EquipSpeeds {
     float cruise = 0, top = 0;
     bool known = false;
+    // The inventory they were read from: a reload replaces its records.
+    size_t records = 0;
+    const Equip* firstRecord = nullptr;
+    const Equip* lastRecord = nullptr;
 };
 EquipSpeeds g_equipSpeeds;
 
@@ -131,7 +136,14 @@ void ForgetEquipSpeeds() { g_equipSpeeds.known = false; }
 const EquipSpeeds& CurrentEquipSpeeds() {
     static const bool watching = (UIEquips::ActionUpdateEquipsUI.Add(&ForgetEquipSpeeds), true);
     (void)watching;
-    if (!g_equipSpeeds.known) {
+    const auto& inventory = ReadWriteEquipsData::Equips;
+    const Equip* first = inventory.empty() ? nullptr : inventory.front().get();
+    const Equip* last = inventory.empty() ? nullptr : inventory.back().get();
+    if (!g_equipSpeeds.known || g_equipSpeeds.records != inventory.size() || g_equipSpeeds.firstRecord != first ||
+        g_equipSpeeds.lastRecord != last) {
+        g_equipSpeeds.records = inventory.size();
+        g_equipSpeeds.firstRecord = first;
+        g_equipSpeeds.lastRecord = last;
         const auto back = EquipData::EquipBackWheel();
         const auto body = EquipData::EquipBody();
         const auto front = EquipData::EquipFrontWheel();
