@@ -97,6 +97,14 @@ int main(int argc, char** argv) {
     auto render = std::make_shared<engine::RenderSystem>(window);
     render->SetUiDrawListProvider([ui] { return &ui->DrawList(); });
     ui->SetDrawListWanted(!render->IsHeadless()); // nothing would draw it
+    {
+        // The race's 3D view may draw below the screen's resolution (a software renderer on few cores).
+        const double scale = engine::Settings::GetDouble("engine", "sceneScale", 1.0);
+        if (!(scale >= 0.25 && scale <= 1.0))
+            Log::Warning("settings: engine sceneScale ", scale, " is outside 0.25..1; the 3D view draws at full size");
+        else
+            render->SetSceneScale(static_cast<float>(scale));
+    }
     runtime.AddSystem(render);
     engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
@@ -142,7 +150,6 @@ int main(int argc, char** argv) {
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         pacer.Note(InputActive(lastMouse), runtime.ActiveSceneIndex() == 0, dt);
         game::SetShowcaseResting(pacer.Resting());
-        if (getenv("RDBG") && frame % 30 == 0) Log::Info("dbg redrawn=", render->LastFrameStats().redrawnPixels, " resting=", pacer.Resting(), " draws=", render->LastFrameStats().drawCalls);
         // Start-up moments, with wall-clock stamps for the process benchmark.
         if (!firstFrameLogged) {
             firstFrameLogged = true;

@@ -161,7 +161,10 @@ def menu_run(game, display, data, idle_seconds, close_popup):
             stamps[m.group(1)] = int(m.group(2)) - launched
     out["first frame ms"] = stamps.get("first frame")
     out["takes a tap ms"] = stamps.get("menu accepts taps")
-    time.sleep(SETTLE_SECONDS)
+    # Between the idle pace (3 s) and the rest (12 s): the showcase still turns.
+    time.sleep(4)
+    out["idle CPU %, showcase turning"] = idle_cpu(proc.pid, 7)
+    time.sleep(SETTLE_SECONDS - 11)
     out["idle CPU %, pop-up open"] = idle_cpu(proc.pid, idle_seconds)
     if close_popup:
         keys = Keyboard(display)

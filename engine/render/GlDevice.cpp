@@ -106,6 +106,9 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     FreeKeptFrame();
+    if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
+    if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+    if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
 }
 
 void GlDevice::FreeKeptFrame() {
@@ -149,6 +152,51 @@ bool GlDevice::UseKeptFrame(int width, int height) {
 }
 
 void GlDevice::StopKeptFrame() { m_keptOn = false; }
+
+bool GlDevice::BeginScaledScene(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
+        if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
+        if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+        if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
+        glGenRenderbuffers(1, &m_sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &m_sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &m_sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
+                         "); the 3D view draws at full size");
+            glDeleteFramebuffers(1, &m_sceneFbo);
+            glDeleteRenderbuffers(1, &m_sceneColor);
+            glDeleteRenderbuffers(1, &m_sceneDepth);
+            m_sceneFbo = m_sceneColor = m_sceneDepth = 0;
+            return false;
+        }
+        m_sceneWidth = width;
+        m_sceneHeight = height;
+    }
+    m_sceneOn = true;
+    return true;
+}
+
+void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
+    if (!m_sceneOn) return;
+    m_sceneOn = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_sceneWidth, m_sceneHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void GlDevice::PresentKeptFrame() {
     if (!KeptFrameOn()) return;
@@ -220,7 +268,10 @@ void GlDevice::SetCull(bool on) {
 
 void GlDevice::BeginPass(const RenderTexture* target, int x, int y, int width, int height) {
     m_screenPass = target == nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Gpu().framebuffer : KeptFrameOn() ? m_screenFbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target    ? target->Gpu().framebuffer
+                                      : m_sceneOn ? m_sceneFbo
+                                      : KeptFrameOn() ? m_screenFbo
+                                                      : 0);
     m_flipped = target != nullptr;
     glFrontFace(m_flipped ? GL_CCW : GL_CW);
     // A flipped pass draws the viewport mirrored too, so its pixel rectangle mirrors.

@@ -53,6 +53,12 @@ public:
     void StopKeptFrame(); // screen passes draw into the window again
     bool KeptFrameOn() const { return m_screenFbo != 0 && m_keptOn; }
     void PresentKeptFrame();
+    // Screen passes draw into an off-screen scene buffer of that size while it is
+    // on (the 3D view at a lower resolution); ResolveScene stretches it over the
+    // screen (the window or the kept frame) and turns it off, for the UI to draw
+    // at full resolution. False (logged) when the driver refuses the buffer.
+    [[nodiscard]] bool BeginScaledScene(int width, int height);
+    void ResolveScene(int screenWidth, int screenHeight);
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
     void LimitScreen(const ScissorRect* rect);
 
@@ -115,6 +121,9 @@ private:
     unsigned m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
     int m_keptWidth = 0, m_keptHeight = 0;
     bool m_keptOn = false;
+    unsigned m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
+    int m_sceneWidth = 0, m_sceneHeight = 0;
+    bool m_sceneOn = false;
     bool m_limited = false;
     ScissorRect m_limit;
     int m_passX = 0, m_passY = 0, m_passWidth = 0, m_passHeight = 0;

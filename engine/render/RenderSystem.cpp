@@ -164,6 +164,10 @@ void RenderSystem::SetPartialRedraw(bool on) {
     m_keptValid = false;
 }
 
+void RenderSystem::SetSceneScale(float scale) {
+    m_sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 void RenderSystem::Render() {
     if (!m_device) {
         for (const std::string& path : m_pendingScreenshots) (void)SaveScreenshot(path); // says why not
@@ -342,11 +346,15 @@ void RenderSystem::DrawFrame() {
     }
     if (m_window && m_window->TakeExposed()) change = Change::Whole; // the window lost its picture
     m_forceFull = false;
-    // A screenshot reads the kept frame, which must then hold the whole picture.
-    const bool wantKept = m_partial && (!m_lastWhole || !m_pendingScreenshots.empty() || change != Change::Whole);
-    if (change == Change::None && (m_keptValid || (!m_device->KeptFrameOn() && m_pendingScreenshots.empty()))) {
-        m_drewFrame = false;
-        return;
+    const bool wantKept = m_partial && (!m_lastWhole || change != Change::Whole);
+    if (change == Change::None) {
+        // The kept frame, or the window's last frame, already holds this picture;
+        // a screenshot of a frame that went straight to the window is drawn again.
+        if (m_keptValid || m_pendingScreenshots.empty()) {
+            m_drewFrame = false;
+            return;
+        }
+        change = Change::Whole;
     }
     if (change != Change::Whole && !m_keptValid) change = Change::Whole;
     if (wantKept && m_device->UseKeptFrame(w, h)) {
@@ -364,10 +372,12 @@ void RenderSystem::DrawFrame() {
     }
     // Each changed rectangle is drawn as a whole frame would be, clipped to it: the
     // same draws in the same order give the same pixels there.
+    // A whole frame straight to the window (a race) may draw its 3D view smaller.
+    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty();
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
-        DrawLayers(cameras, list, w, h);
+        DrawLayers(cameras, list, w, h, scaled);
     }
     m_device->LimitScreen(nullptr);
 #ifndef NDEBUG
@@ -378,7 +388,24 @@ void RenderSystem::DrawFrame() {
     m_stats.triangles = m_device->triangles;
 }
 
-void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h) {
+void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled) {
+    if (scaled) {
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * m_sceneScale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * m_sceneScale)));
+        if (m_device->BeginScaledScene(sw, sh)) {
+            m_device->BeginPass(nullptr, 0, 0, sw, sh);
+            const Color black = Color::Black();
+            m_device->Clear(&black, true);
+            for (Camera* camera : cameras) DrawCamera(*camera, nullptr, sw, sh);
+            m_device->ResolveScene(w, h);
+            if (list) {
+                m_device->BeginPass(nullptr, 0, 0, w, h);
+                m_device->DrawUi(*list, w, h);
+            }
+            return;
+        }
+        m_sceneScale = 1; // refused (logged): full size from now on
+    }
     if (cameras.empty()) {
         // Nothing else would clear the screen under the UI.
         m_device->BeginPass(nullptr, 0, 0, w, h);

@@ -67,6 +67,11 @@ public:
     // On by default with a window; off draws every frame whole, straight into the window.
     void SetPartialRedraw(bool on);
     bool PartialRedraw() const { return m_partial; }
+    // The 3D view's resolution as a fraction of the screen's, for runs of frames
+    // that change everywhere (a race); the UI stays at full resolution. 1 (the
+    // default) draws it at full size; values outside [0.25, 1] are clamped.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return m_sceneScale; }
     // The next frame is drawn whole whatever changed.
     void ForceFullRedraw() { m_forceFull = true; }
 
@@ -137,7 +142,7 @@ private:
     enum class Change { None, Part, Whole };
     void TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height, Snapshot& out) const;
     Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas) const;
-    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h);
+    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled);
     void Collect();
     void DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight);
     int ScreenWidth() const;
@@ -158,6 +163,7 @@ private:
     bool m_keptValid = false;  // the kept frame holds the last frame
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
+    float m_sceneScale = 1;
 };
 
 } // namespace engine
