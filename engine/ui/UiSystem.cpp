@@ -56,10 +56,9 @@ void UiSystem::Render() {
         Rebuild();
         return;
     }
-    // Game code still reads laid-out rectangles.
+    // Nothing draws: every read of a rectangle or a corner lays out what it
+    // hangs on itself (RectTransform::Refresh), so there is no pass to run.
     m_list.Clear();
-    Canvas::RootCanvases(m_canvases);
-    LayoutAll(m_canvases);
 }
 
 void UiSystem::LayoutAll() {

@@ -28,7 +28,8 @@ public:
 
     // Lays out and rebuilds the draw list now (Render does it every frame).
     void Rebuild();
-    // Off when nothing draws the list (headless runs): Render then only lays out.
+    // Off when nothing draws the list (headless runs): Render then does nothing,
+    // since every read of a rectangle lays out what it hangs on itself.
     void SetDrawListWanted(bool on) { m_drawListWanted = on; }
     const UiDrawList& DrawList() const { return m_list; }
 
