@@ -151,7 +151,11 @@ bool GlDevice::UseKeptFrame(int width, int height) {
     return true;
 }
 
-void GlDevice::StopKeptFrame() { m_keptOn = false; }
+// Freed, not just left: a race draws straight to the window for minutes and
+// would otherwise carry a screen's colour and depth for nothing.
+void GlDevice::StopKeptFrame() {
+    if (m_screenFbo) FreeKeptFrame();
+}
 
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;

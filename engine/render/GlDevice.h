@@ -50,7 +50,7 @@ public:
     // (made or resized here; false, logged, when the driver refuses it), so a later
     // frame can redraw part of it; PresentKeptFrame copies it to the window.
     [[nodiscard]] bool UseKeptFrame(int width, int height);
-    void StopKeptFrame(); // screen passes draw into the window again
+    void StopKeptFrame(); // screen passes draw into the window again; the frame is freed
     bool KeptFrameOn() const { return m_screenFbo != 0 && m_keptOn; }
     void PresentKeptFrame();
     // Screen passes draw into an off-screen scene buffer of that size while it is
