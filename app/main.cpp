@@ -39,6 +39,7 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/content/pictures/PictureBook.h"
 #include "game/scenes/DesktopKeys.h"
+#include "game/scenes/MenuScene.h"
 
 namespace {
 // The signal that asked us to stop, 0 while none has: the loop ends, the game
@@ -138,6 +139,15 @@ int main(int argc, char** argv) {
     runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = !window}));
     auto render = std::make_shared<engine::RenderSystem>(window);
     render->SetUiDrawListProvider([ui] { return &ui->DrawList(); });
+    ui->SetDrawListWanted(!render->IsHeadless()); // nothing would draw it
+    {
+        // The race's 3D view may draw below the screen's resolution (a software renderer on few cores).
+        const double scale = engine::Settings::GetDouble("engine", "sceneScale", 1.0);
+        if (!(scale >= 0.25 && scale <= 1.0))
+            Log::Warning("settings: engine sceneScale ", scale, " is outside 0.25..1; the 3D view draws at full size");
+        else
+            render->SetSceneScale(static_cast<float>(scale));
+    }
     runtime.AddSystem(render);
     engine::UiTemplates::RegisterAll();
     if (cl->seed) engine::Random::Seed(*cl->seed);
@@ -167,7 +177,13 @@ int main(int argc, char** argv) {
             dt = static_cast<float>(cl->fixedDt);
         } else {
             // Real time: pace to about 60 frames per second (30 on an idle menu) rather than spin.
-            std::this_thread::sleep_until(last + pacer.Period());
+            // A resting menu sleeps longer but wakes on the first event.
+            if (pacer.Resting() && window) {
+                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(last + pacer.Period() - Clock::now());
+                window->WaitForEvent(static_cast<int>(wait.count()));
+            } else {
+                std::this_thread::sleep_until(last + pacer.Period());
+            }
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -178,6 +194,7 @@ int main(int argc, char** argv) {
         runtime.Frame(dt);
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         pacer.Note(InputActive(lastMouse), runtime.ActiveSceneIndex() == 0, dt);
+        game::SetShowcaseResting(pacer.Resting());
         // Start-up moments, with wall-clock stamps for the process benchmark.
         if (!firstFrameLogged) {
             firstFrameLogged = true;

@@ -79,6 +79,7 @@ void BM_RenderFrame1080x1920(benchmark::State& state) {
             ui.AddQuad(x, y, x + 80, y + 40, 0, 0, 1, 1, {1, 1, 1, 0.8f}, i % 2 ? icon : nullptr);
         }
         render->SetUiDrawListProvider([&] { return &ui; });
+        render->SetPartialRedraw(false); // the same frame each time: time it whole, not skipped
         render->DrawFrame(); // uploads and program builds stay out of the timing
         // Set MOTODRUM_BENCH_SHOT=FILE.png to look at what is being timed.
         if (const char* shot = std::getenv("MOTODRUM_BENCH_SHOT"))

@@ -1,26 +1,37 @@
 #!/usr/bin/env python3
 """Whole-process benchmark of the game, run by hand (not by ./test).
 
-Under Xvfb at 1080x1920 with Mesa's software renderer it measures:
-  - launch to the first frame, and to the first frame on which the menu takes a tap
-    (from the game's "startup:" log lines, stamped with wall-clock milliseconds);
-  - CPU use while the menu idles for 20 s (from /proc/PID/stat);
-  - peak resident memory over a whole autoplayed race (polled from /proc/PID/status);
-  - the race's frame time (from the game's --bench lines for the race scene).
+Under Xvfb at 1080x1920 with Mesa's software renderer it measures, as medians over
+several runs (see bench/README.md for the figures and how they were taken):
+  - launch to the first frame, and to the first frame on which the menu takes a tap,
+    on a first launch (empty data folder) and a warm one (the folder of an earlier
+    launch, files in the page cache), from the game's "startup:" log lines;
+  - CPU while the menu idles, once it has settled (the showcase rests after a while
+    without input), with the launch's pop-up open and after Escape closed it;
+  - peak resident memory at the idle menu and over one autoplayed race;
+  - the race's frame time with the software renderer held to two threads
+    (LP_NUM_THREADS=2), from the game's --bench lines;
+  - headless autoplay: game seconds per CPU second over 20 races (whole process)
+    and marginal (20 races less 1), and whether the same seed gave the same report.
 
-usage: bench/process_bench.py [BUILD_DIR]   (default: build)
+Any other installed game can be measured the same way (time to its first window,
+idle CPU, peak memory), interleaved with MotoDrum's runs:
+  bench/process_bench.py --other 'etr=etr' --other 'torcs=torcs'
+
+usage: bench/process_bench.py [--build DIR] [--runs N] [--idle S] [--only PARTS] [--other NAME=COMMAND]...
 """
-import os, re, signal, subprocess, sys, tempfile, time
+import argparse, ctypes, hashlib, os, re, shlex, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-GAME = os.path.join(BUILD, "motodrum")
 SIZE = "1080x1920"
-IDLE_SECONDS = 20
+CLK = os.sysconf("SC_CLK_TCK")
+# The menu slows after 3 s without input and rests after 12 s (app/FramePacer.h);
+# "settled" is a little after that.
+SETTLE_SECONDS = 14
 
 
 def start_xvfb():
-    for display in range(90, 120):
+    for display in range(90, 140):
         if not os.path.exists(f"/tmp/.X11-unix/X{display}") and not os.path.exists(f"/tmp/.X{display}-lock"):
             proc = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", SIZE + "x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -32,89 +43,281 @@ def start_xvfb():
     sys.exit("no free X display for Xvfb")
 
 
-def env_for(display):
+def env_for(display, **extra):
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
+    env.update(extra)
     return env
 
 
-def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def group_pids(pgid):
+    pids = []
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                if os.getpgid(int(name)) == pgid:
+                    pids.append(int(name))
+            except OSError:
+                pass
+    return pids
 
 
-def rss_kib(pid):
-    for line in open(f"/proc/{pid}/status"):
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return 0
+def cpu_seconds(pgid):
+    """User + system CPU of every live process in the group (a game's launcher script included)."""
+    total = 0.0
+    for pid in group_pids(pgid):
+        try:
+            fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / CLK
+        except OSError:
+            pass
+    return total
 
 
-def menu_run(display, data):
-    """Launch to the menu, then let it idle; returns (first frame ms, taps ms, idle CPU %)."""
+def rss_mib(pgid):
+    """The largest peak resident size (VmHWM) among the group's processes."""
+    peak = 0
+    for pid in group_pids(pgid):
+        try:
+            for line in open(f"/proc/{pid}/status"):
+                if line.startswith("VmHWM:"):
+                    peak = max(peak, int(line.split()[1]))
+        except OSError:
+            pass
+    return peak / 1024
+
+
+def stop(proc):
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+        proc.wait(timeout=30)
+    except (ProcessLookupError, subprocess.TimeoutExpired):
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
+
+def idle_cpu(pgid, seconds):
+    c0, t0 = cpu_seconds(pgid), time.time()
+    time.sleep(seconds)
+    return (cpu_seconds(pgid) - c0) / (time.time() - t0) * 100
+
+
+class Keyboard:
+    """Key presses into the X server through XTest (libXtst), for closing a pop-up."""
+
+    def __init__(self, display):
+        self.ok = False
+        try:
+            self.x11 = ctypes.CDLL("libX11.so.6")
+            self.xtst = ctypes.CDLL("libXtst.so.6")
+        except OSError:
+            return
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        self.ok = bool(self.dpy)
+
+    def press(self, keysym):
+        if not self.ok:
+            return False
+        # No window manager: keys go to the window under the pointer.
+        self.xtst.XTestFakeMotionEvent(self.dpy, 0, 540, 960, 0)
+        code = self.x11.XKeysymToKeycode(self.dpy, keysym)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 30)
+        self.x11.XFlush(self.dpy)
+        return True
+
+    def close(self):
+        if self.ok:
+            self.x11.XCloseDisplay(self.dpy)
+
+
+XK_ESCAPE = 0xFF1B
+
+
+def menu_run(game, display, data, idle_seconds, close_popup):
+    """Launch to the menu and let it settle. Returns a dict of figures."""
     log = tempfile.TemporaryFile(mode="w+")
     launched = time.time() * 1000
-    proc = subprocess.Popen([GAME, "--size", SIZE, "--data-dir", data], env=env_for(display), stdout=log,
-                            stderr=subprocess.STDOUT)
+    proc = subprocess.Popen([game, "--size", SIZE, "--data-dir", data], env=env_for(display), stdout=log,
+                            stderr=subprocess.STDOUT, start_new_session=True)
+    out = {}
     stamps = {}
     deadline = time.time() + 60
     while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
-        time.sleep(0.05)
+        time.sleep(0.02)
         log.seek(0)
         for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+)", log.read()):
             stamps[m.group(1)] = int(m.group(2)) - launched
-    time.sleep(4)  # the menu drops to its idle pace after a few quiet seconds
-    c0, t0 = cpu_seconds(proc.pid), time.time()
-    time.sleep(IDLE_SECONDS)
-    cpu = (cpu_seconds(proc.pid) - c0) / (time.time() - t0) * 100
-    proc.send_signal(signal.SIGTERM)
-    proc.wait(timeout=30)
-    return stamps.get("first frame"), stamps.get("menu accepts taps"), cpu
+    out["first frame ms"] = stamps.get("first frame")
+    out["takes a tap ms"] = stamps.get("menu accepts taps")
+    # Between the idle pace (3 s) and the rest (12 s): the showcase still turns.
+    time.sleep(4)
+    out["idle CPU %, showcase turning"] = idle_cpu(proc.pid, 7)
+    time.sleep(SETTLE_SECONDS - 11)
+    out["idle CPU %, pop-up open"] = idle_cpu(proc.pid, idle_seconds)
+    if close_popup:
+        keys = Keyboard(display)
+        if keys.press(XK_ESCAPE):
+            time.sleep(SETTLE_SECONDS)
+            out["idle CPU %, pop-up closed"] = idle_cpu(proc.pid, idle_seconds)
+        keys.close()
+    out["peak RSS MiB, idle menu"] = rss_mib(proc.pid)
+    stop(proc)
+    return out
 
 
-def race_run(display, data):
-    """One autoplayed race in the window; returns (peak RSS MiB, race frame lines)."""
+def race_run(game, display, data):
+    """One autoplayed race in the window at two renderer threads."""
     log = tempfile.TemporaryFile(mode="w+")
-    proc = subprocess.Popen([GAME, "--size", SIZE, "--data-dir", data, "--autoplay", "--races", "1", "--bench"],
-                            env=env_for(display), stdout=log, stderr=subprocess.STDOUT)
+    proc = subprocess.Popen([game, "--size", SIZE, "--data-dir", data, "--autoplay", "--races", "1", "--bench"],
+                            env=env_for(display, LP_NUM_THREADS="2"), stdout=log, stderr=subprocess.STDOUT,
+                            start_new_session=True)
     peak = 0
     while proc.poll() is None:
+        peak = max(peak, rss_mib(proc.pid))
+        time.sleep(0.05)
+    log.seek(0)
+    frames = [tuple(float(g) for g in m.groups()) for m in re.finditer(
+        r"bench: frames scene=1 count=(\d+) mean_ms=([\d.]+) p95_ms=([\d.]+) max_ms=([\d.]+)", log.read())]
+    out = {"peak RSS MiB, one race": peak}
+    if frames:
+        count = sum(f[0] for f in frames)
+        out["race frame mean ms (2 threads)"] = sum(f[0] * f[1] for f in frames) / count
+        out["race frame p95 ms (2 threads)"] = sum(f[0] * f[2] for f in frames) / count
+        out["race frame worst 5 s p95 ms"] = max(f[2] for f in frames)
+    return out
+
+
+def headless_run(game, races, seed=7):
+    """Returns (game seconds raced, the report lines)."""
+    with tempfile.TemporaryDirectory() as data:
+        proc = subprocess.Popen([game, "--headless", "--autoplay", "--races", str(races), "--seed", str(seed),
+                                 "--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        text, _ = proc.communicate()
+    lines = [l for l in text.splitlines() if re.match(r"race \d+: ", l)]
+    seconds = sum(float(m.group(1)) for l in lines for m in [re.search(r" time=([\d.]+)", l)] if m)
+    return seconds, lines
+
+
+def timed(fn, *args):
+    before = os.times()
+    result = fn(*args)
+    after = os.times()
+    return result, (after.children_user - before.children_user) + (after.children_system - before.children_system)
+
+
+def other_run(command, display, idle_seconds):
+    """Another game, measured from outside: time to its first window, idle CPU, peak memory."""
+    def windows():
         try:
-            peak = max(peak, rss_kib(proc.pid))
-        except OSError:
+            tree = subprocess.run(["xwininfo", "-root", "-children", "-display", display], capture_output=True,
+                                  text=True, timeout=5).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return 0
+        return sum(1 for l in tree.splitlines() if re.search(r"\s(\d{3,})x(\d{3,})\+", l))
+    base = windows()
+    t0 = time.time()
+    proc = subprocess.Popen(shlex.split(command), env=env_for(display), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    first = None
+    while time.time() - t0 < 60 and proc.poll() is None:
+        if windows() > base:
+            first = (time.time() - t0) * 1000
             break
         time.sleep(0.02)
-    log.seek(0)
-    text = log.read()
-    frames = [m.groups() for m in re.finditer(
-        r"bench: frames scene=1 count=(\d+) mean_ms=([\d.]+) p95_ms=([\d.]+) max_ms=([\d.]+)", text)]
-    race = re.search(r"^race 1: .*$", text, re.M)
-    return peak / 1024, frames, race.group(0) if race else "(no race line)"
+    time.sleep(SETTLE_SECONDS)
+    out = {"first window ms": first, "idle CPU %": idle_cpu(proc.pid, idle_seconds),
+           "peak RSS MiB, idle": rss_mib(proc.pid)}
+    stop(proc)
+    return out
+
+
+def median_rows(title, runs):
+    print(f"\n{title} (median of {len(runs)}; min-max)")
+    keys = []
+    for r in runs:
+        keys += [k for k in r if k not in keys]
+    for k in keys:
+        values = [r[k] for r in runs if r.get(k) is not None]
+        if not values:
+            print(f"  {k:36s} (not seen)")
+            continue
+        print(f"  {k:36s} {statistics.median(values):9.1f}   ({min(values):.1f}-{max(values):.1f})")
 
 
 def main():
-    if not os.access(GAME, os.X_OK):
-        sys.exit(f"no game at {GAME}; build it first")
-    xvfb, display = start_xvfb()
-    try:
-        with tempfile.TemporaryDirectory() as data:
-            # First launch: the consent page is the menu's first tap target.
-            first, taps, idle_cpu = menu_run(display, data)
-            # Printed as soon as known: the race run takes a minute or more on a software renderer.
-            print(f"launch -> first frame:            {first:.0f} ms" if first else "launch -> first frame: (not seen)")
-            print(f"launch -> menu accepts a tap:     {taps:.0f} ms" if taps else "launch -> menu accepts a tap: (not seen)")
-            print(f"CPU while the menu idles {IDLE_SECONDS} s:  {idle_cpu:.0f} % of one core", flush=True)
-            peak, frames, race = race_run(display, data)
-        print(f"peak resident memory, one race:   {peak:.0f} MiB")
-        if frames:
-            count = sum(int(f[0]) for f in frames)
-            mean = sum(int(f[0]) * float(f[1]) for f in frames) / count
-            print(f"race frame time:                  mean {mean:.1f} ms, worst p95 {max(float(f[2]) for f in frames):.1f} ms,"
-                  f" max {max(float(f[3]) for f in frames):.1f} ms over {count} frames")
-        print(race)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--idle", type=float, default=20, help="seconds of idle CPU sampling (default 20)")
+    ap.add_argument("--only", default="menu,race,headless", help="comma list of menu, race, headless")
+    ap.add_argument("--other", action="append", default=[], metavar="NAME=COMMAND")
+    args = ap.parse_args()
+    game = os.path.join(os.path.abspath(args.build), "motodrum")
+    if not os.access(game, os.X_OK):
+        sys.exit(f"no game at {game}; build it first")
+    parts = set(args.only.split(","))
+    others = [o.split("=", 1) for o in args.other]
+    print(f"MotoDrum at {game}; {args.runs} runs; {SIZE} under Xvfb, Mesa software renderer; "
+          f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs", flush=True)
+
+    if parts & {"menu", "race"} or others:
+        xvfb, display = start_xvfb()
+        try:
+            first, warm, race, other = [], [], [], {name: [] for name, _ in others}
+            for i in range(args.runs):
+                if "menu" in parts:
+                    with tempfile.TemporaryDirectory() as data:
+                        # First launch: the consent page is the open pop-up.
+                        first.append(menu_run(game, display, data, args.idle, False))
+                        # The same folder again, once unmeasured so its files are cached.
+                        if i == 0:
+                            menu_run(game, display, data, 1, False)
+                        warm.append(menu_run(game, display, data, args.idle, True))
+                    print(f"  run {i + 1}: first {first[-1]}\n         warm {warm[-1]}", flush=True)
+                if "race" in parts:
+                    with tempfile.TemporaryDirectory() as data:
+                        race.append(race_run(game, display, data))
+                    print(f"  run {i + 1}: race {race[-1]}", flush=True)
+                for name, command in others:
+                    other[name].append(other_run(command, display, args.idle))
+                    print(f"  run {i + 1}: {name} {other[name][-1]}", flush=True)
+            if first:
+                median_rows("first launch (empty data folder)", first)
+                median_rows("warm launch", warm)
+            if race:
+                median_rows("one autoplayed race, LP_NUM_THREADS=2", race)
+            for name in other:
+                median_rows(name, other[name])
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+
+    if "headless" in parts:
+        rows = []
+        digests = set()
+        for i in range(args.runs):
+            (one, _), cpu1 = timed(headless_run, game, 1)
+            (many, lines), cpu20 = timed(headless_run, game, 20)
+            digests.add(hashlib.sha256("\n".join(lines).encode()).hexdigest())
+            rows.append({"20 races: game s": many, "20 races: CPU s": cpu20, "1 race: CPU s": cpu1,
+                         "game s per CPU s, whole process": many / cpu20,
+                         "game s per CPU s, marginal": (many - one) / max(1e-9, cpu20 - cpu1)})
+            print(f"  run {i + 1}: headless {rows[-1]}", flush=True)
+        median_rows("headless autoplay, seed 7", rows)
+        print("  same seed, same report:", "yes" if len(digests) == 1 else f"NO ({len(digests)} different reports)")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,22 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+std::uint32_t detail::ComponentClassId(const std::type_info& type) {
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    std::lock_guard<std::mutex> hold(lock);
+    return ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(ids.size())).first->second;
+}
 
 Component::~Component() {
     for (auto& state : m_sequences)

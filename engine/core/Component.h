@@ -4,8 +4,12 @@
 // Only enabled components of objects active in the hierarchy are called.
 #pragma once
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,27 @@ struct Contact {
     Vector3 normal{};            // points from the other object towards this one
     Vector3 relativeVelocity{};  // this body's velocity minus the other's
 };
+
+class Component;
+
+namespace detail {
+// A small number for each concrete component class, handed out the first time
+// one of its objects is attached (under a lock; attaching is rare next to lookups).
+std::uint32_t ComponentClassId(const std::type_info& type);
+inline constexpr std::uint32_t kMaxComponentClasses = 1024;
+inline constexpr std::int32_t kNotA = INT32_MIN;
+
+// GetComponent<T> without dynamic_cast on every call: for each concrete class,
+// where its T part sits relative to its Component part (fixed for a class), or
+// that it has none; worked out by one dynamic_cast the first time it is asked.
+// Slots: 0 not yet asked, kNotA none, else the byte offset plus one (offsets are
+// even, so a stored value is never 0).
+template <class T> std::atomic<std::int32_t>* ComponentCastTable() {
+    static std::atomic<std::int32_t> table[kMaxComponentClasses] = {};
+    return table;
+}
+template <class T> T* ComponentAs(Component* c, std::uint32_t classId);
+} // namespace detail
 
 class Component : public Object {
 public:
@@ -93,6 +118,7 @@ private:
     bool HasPendingWork() const { return !m_sequences.empty() || !m_invokes.empty(); }
 
     GameObject* m_gameObject = nullptr;
+    std::uint32_t m_classId = UINT32_MAX; // detail::ComponentClassId, set on attaching
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
@@ -101,5 +127,17 @@ private:
     std::vector<std::unique_ptr<detail::SequenceState>> m_sequences;
     std::vector<InvokeEntry> m_invokes;
 };
+
+template <class T> T* detail::ComponentAs(Component* c, std::uint32_t classId) {
+    if (classId >= kMaxComponentClasses) return dynamic_cast<T*>(c);
+    std::atomic<std::int32_t>& slot = ComponentCastTable<T>()[classId];
+    const std::int32_t known = slot.load(std::memory_order_relaxed);
+    if (known == kNotA) return nullptr;
+    if (known != 0) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (known - 1));
+    T* t = dynamic_cast<T*>(c);
+    slot.store(t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) + 1 : kNotA,
+               std::memory_order_relaxed);
+    return t;
+}
 
 } // namespace engine

@@ -23,6 +23,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
+    c->m_classId = detail::ComponentClassId(typeid(*c));
     m_components.push_back(std::move(component));
     Runtime* rt = Runtime::Current();
     rt->RegisterComponent(c);

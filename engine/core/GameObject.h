@@ -46,17 +46,18 @@ public:
         Attach(std::move(component));
         return raw;
     }
+    // By the component's class id (Component.h), not a dynamic_cast per component.
     template <class T> T* GetComponent() const {
         for (const auto& c : m_components)
             if (!c->DestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get(), c->m_classId)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
             if (!c->DestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get(), c->m_classId)) out.push_back(t);
         return out;
     }
     // Depth-first over this object and its descendants.

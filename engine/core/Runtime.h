@@ -64,14 +64,14 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_components)
             if (c && !c->DestroyRequested() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = detail::ComponentAs<T>(c, c->m_classId)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : m_components)
             if (c && !c->DestroyRequested() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c, c->m_classId)) out.push_back(t);
         return out;
     }
 

@@ -95,6 +95,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 
 void Transform::DetachFromParent() {
     if (!m_parent) return;
+    ++s_hierarchyVersion;
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
@@ -110,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
     DetachFromParent();
+    ++s_hierarchyVersion;
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
     if (keepWorldPlacement) {
@@ -161,6 +163,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!m_parent) return;
+    ++s_hierarchyVersion;
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));

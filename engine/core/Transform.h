@@ -82,6 +82,9 @@ public:
     // Bumped on every change of this transform's own local values or parent
     // (not its ancestors'); a cheap first check for systems that mirror poses.
     unsigned Version() const { return m_version; }
+    // Bumped whenever any transform gains, loses or changes its parent: caches of
+    // values that hang on the parent chain (UI rectangles) check it.
+    static unsigned HierarchyVersion() { return s_hierarchyVersion; }
 
 private:
     friend class GameObject;
@@ -99,6 +102,7 @@ private:
     Vector3 m_localEuler{};
     bool m_eulerSet = false;
     unsigned m_version = 0;
+    static inline unsigned s_hierarchyVersion = 0;
 };
 
 } // namespace engine

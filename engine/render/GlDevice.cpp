@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -104,6 +105,127 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
+    FreeKeptFrame();
+    if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
+    if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+    if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
+}
+
+void GlDevice::FreeKeptFrame() {
+    if (m_screenFbo) glDeleteFramebuffers(1, &m_screenFbo);
+    if (m_screenColor) glDeleteRenderbuffers(1, &m_screenColor);
+    if (m_screenDepth) glDeleteRenderbuffers(1, &m_screenDepth);
+    m_screenFbo = m_screenColor = m_screenDepth = 0;
+    m_keptWidth = m_keptHeight = 0;
+    m_keptOn = false;
+}
+
+bool GlDevice::UseKeptFrame(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (m_screenFbo && width == m_keptWidth && height == m_keptHeight) {
+        m_keptOn = true;
+        return true;
+    }
+    FreeKeptFrame();
+    glGenRenderbuffers(1, &m_screenColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_screenColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &m_screenDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &m_screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_screenDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("render: kept frame ", width, "x", height, " incomplete (0x", std::hex, status,
+                     "); every frame is drawn whole");
+        FreeKeptFrame();
+        return false;
+    }
+    m_keptWidth = width;
+    m_keptHeight = height;
+    m_keptOn = true;
+    return true;
+}
+
+// Freed, not just left: a race draws straight to the window for minutes and
+// would otherwise carry a screen's colour and depth for nothing.
+void GlDevice::StopKeptFrame() {
+    if (m_screenFbo) FreeKeptFrame();
+}
+
+bool GlDevice::BeginScaledScene(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
+        if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
+        if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+        if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
+        glGenRenderbuffers(1, &m_sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &m_sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &m_sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
+                         "); the 3D view draws at full size");
+            glDeleteFramebuffers(1, &m_sceneFbo);
+            glDeleteRenderbuffers(1, &m_sceneColor);
+            glDeleteRenderbuffers(1, &m_sceneDepth);
+            m_sceneFbo = m_sceneColor = m_sceneDepth = 0;
+            return false;
+        }
+        m_sceneWidth = width;
+        m_sceneHeight = height;
+    }
+    m_sceneOn = true;
+    return true;
+}
+
+void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
+    if (!m_sceneOn) return;
+    m_sceneOn = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_sceneWidth, m_sceneHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::PresentKeptFrame() {
+    if (!KeptFrameOn()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST); // the copy covers the whole window whatever the last pass limited
+    glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::LimitScreen(const ScissorRect* rect) {
+    m_limited = rect != nullptr;
+    if (rect) m_limit = *rect;
+}
+
+void GlDevice::ScreenScissor(int x, int y, int width, int height) {
+    if (m_screenPass && m_limited) {
+        const int x1 = std::min(x + width, m_limit.x + m_limit.width), y1 = std::min(y + height, m_limit.y + m_limit.height);
+        x = std::max(x, m_limit.x);
+        y = std::max(y, m_limit.y);
+        width = std::max(0, x1 - x);
+        height = std::max(0, y1 - y);
+    }
+    glScissor(x, y, width, height);
 }
 
 void GlDevice::ReleaseMesh(const Mesh& mesh) {
@@ -149,14 +271,18 @@ void GlDevice::SetCull(bool on) {
 }
 
 void GlDevice::BeginPass(const RenderTexture* target, int x, int y, int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Gpu().framebuffer : 0);
+    m_screenPass = target == nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, target    ? target->Gpu().framebuffer
+                                      : m_sceneOn ? m_sceneFbo
+                                      : KeptFrameOn() ? m_screenFbo
+                                                      : 0);
     m_flipped = target != nullptr;
     glFrontFace(m_flipped ? GL_CCW : GL_CW);
     // A flipped pass draws the viewport mirrored too, so its pixel rectangle mirrors.
     int targetHeight = target ? target->Height() : 0;
     int glY = m_flipped ? targetHeight - (y + height) : y;
     glViewport(x, glY, width, height);
-    glScissor(x, glY, width, height);
+    ScreenScissor(x, glY, width, height);
     m_passX = x;
     m_passY = y;
     m_passWidth = width;
@@ -439,21 +565,21 @@ void GlDevice::DrawUi(const UiDrawList& list, int screenWidth, int screenHeight)
             y1 = std::min(y1, cmd.clip.y + cmd.clip.height);
             if (x1 <= x0 || y1 <= y0) continue;
         }
-        glScissor(x0, y0, x1 - x0, y1 - y0);
+        ScreenScissor(x0, y0, x1 - x0, y1 - y0);
         BindTexture(cmd.texture.get());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                        Offset(cmd.firstIndex * sizeof(std::uint32_t)));
         ++drawCalls;
         triangles += static_cast<int>(cmd.indexCount / 3);
     }
-    glScissor(0, 0, screenWidth, screenHeight);
+    ScreenScissor(0, 0, screenWidth, screenHeight);
     glEnable(GL_DEPTH_TEST);
 }
 
 Image GlDevice::ReadPixels(const RenderTexture* target, int width, int height) {
     Image image(width, height);
     if (image.Empty()) return image;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Gpu().framebuffer : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Gpu().framebuffer : KeptFrameOn() ? m_screenFbo : 0);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
     return image;
 }

@@ -14,6 +14,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Image.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -44,6 +45,22 @@ public:
         Color fogColor;
         float fogStart = 0, fogEnd = 1, fogDensity = 0;
     };
+
+    // Screen passes draw into a kept off-screen frame of that size while it is on
+    // (made or resized here; false, logged, when the driver refuses it), so a later
+    // frame can redraw part of it; PresentKeptFrame copies it to the window.
+    [[nodiscard]] bool UseKeptFrame(int width, int height);
+    void StopKeptFrame(); // screen passes draw into the window again; the frame is freed
+    bool KeptFrameOn() const { return m_screenFbo != 0 && m_keptOn; }
+    void PresentKeptFrame();
+    // Screen passes draw into an off-screen scene buffer of that size while it is
+    // on (the 3D view at a lower resolution); ResolveScene stretches it over the
+    // screen (the window or the kept frame) and turns it off, for the UI to draw
+    // at full resolution. False (logged) when the driver refuses the buffer.
+    [[nodiscard]] bool BeginScaledScene(int width, int height);
+    void ResolveScene(int screenWidth, int screenHeight);
+    // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
+    void LimitScreen(const ScissorRect* rect);
 
     // Binds the screen (null) or a render target with its viewport and scissor.
     // Target passes are drawn upside down so their texture rows come out top-first.
@@ -87,6 +104,8 @@ private:
     void ReleaseMesh(const Mesh& mesh);
     void ReleaseTexture(unsigned handle);
     void ReleaseTarget(const RenderTexture& target);
+    void ScreenScissor(int x, int y, int width, int height);
+    void FreeKeptFrame();
 
     Program m_programs[gl::kVariantCount];
     unsigned m_uiProgram = 0;
@@ -98,6 +117,15 @@ private:
     Scene m_scene;
     std::uint64_t m_sceneStamp = 1;
     bool m_flipped = false;
+    bool m_screenPass = false;
+    unsigned m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
+    int m_keptWidth = 0, m_keptHeight = 0;
+    bool m_keptOn = false;
+    unsigned m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
+    int m_sceneWidth = 0, m_sceneHeight = 0;
+    bool m_sceneOn = false;
+    bool m_limited = false;
+    ScissorRect m_limit;
     int m_passX = 0, m_passY = 0, m_passWidth = 0, m_passHeight = 0;
     int m_blend = -1, m_depthWrite = -1, m_cull = -1; // -1: unknown
     unsigned m_lastError = 0;

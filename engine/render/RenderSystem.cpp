@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,66 @@ Color Horizon(Color background) {
     return RenderSettings::fog ? RenderSettings::fogColor.WithAlpha(background.a)
                                : Color::Lerp(background, Color::White().WithAlpha(background.a), 0.25f);
 }
+
+// Where a camera draws in a target of that size and its view-projection; false
+// when its viewport is empty.
+bool ViewOf(const Camera& camera, int targetWidth, int targetHeight, int& x0, int& y0, int& x1, int& y1, Matrix4& viewProj) {
+    const ViewportRect r = camera.rect;
+    const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
+    x0 = static_cast<int>(std::lround(mathf::Clamp01(r.x) * tw));
+    y0 = static_cast<int>(std::lround(mathf::Clamp01(r.y) * th));
+    x1 = static_cast<int>(std::lround(mathf::Clamp01(r.x + r.width) * tw));
+    y1 = static_cast<int>(std::lround(mathf::Clamp01(r.y + r.height) * th));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+    // The camera's own projection: it carries the lens shift of the portrait race view.
+    viewProj = camera.ProjectionMatrix(aspect) * camera.WorldToCameraMatrix();
+    return true;
+}
+
+// Grows `area` (pixels, bottom-left origin; empty when width is 0) to hold `add`.
+void Unite(ScissorRect& area, int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    if (area.width <= 0 || area.height <= 0) {
+        area = {x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    const int ax1 = std::max(area.x + area.width, x1), ay1 = std::max(area.y + area.height, y1);
+    area.x = std::min(area.x, x0);
+    area.y = std::min(area.y, y0);
+    area.width = ax1 - area.x;
+    area.height = ay1 - area.y;
+}
+
+// The pixels a mesh's bounding box can cover in a view; false when it reaches
+// behind the eye (its projection is then unbounded).
+bool BoxOnScreen(const Matrix4& viewProj, int x0, int y0, int x1, int y1, const Matrix4& model, const Bounds& box,
+                 int (&out)[4]) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    const Vector3 c = box.center, e = box.extents;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p = model.MultiplyPoint({c.x + ((i & 1) ? e.x : -e.x), c.y + ((i & 2) ? e.y : -e.y),
+                                              c.z + ((i & 4) ? e.z : -e.z)});
+        const float* m = &viewProj.m[0][0];
+        // Column-major: element (row, col) at m[col * 4 + row].
+        const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(cw > 1e-4f)) return false;
+        const float nx = cx / cw, ny = cy / cw;
+        lo[0] = std::min(lo[0], nx), hi[0] = std::max(hi[0], nx);
+        lo[1] = std::min(lo[1], ny), hi[1] = std::max(hi[1], ny);
+    }
+    const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+    auto clampTo = [](float v, int a, int b) { return static_cast<int>(std::clamp(v, static_cast<float>(a), static_cast<float>(b))); };
+    out[0] = clampTo(std::floor(x0 + (lo[0] * 0.5f + 0.5f) * w), x0, x1);
+    out[1] = clampTo(std::floor(y0 + (lo[1] * 0.5f + 0.5f) * h), y0, y1);
+    out[2] = clampTo(std::ceil(x0 + (hi[0] * 0.5f + 0.5f) * w), x0, x1);
+    out[3] = clampTo(std::ceil(y0 + (hi[1] * 0.5f + 0.5f) * h), y0, y1);
+    return true;
+}
+
+void PushColor(std::vector<float>& v, Color c) { v.insert(v.end(), {c.r, c.g, c.b, c.a}); }
 } // namespace
 
 RenderSystem::RenderSystem() = default;
@@ -91,6 +152,16 @@ RenderSystem* RenderSystem::Current() {
 int RenderSystem::ScreenWidth() const { return m_window ? m_window->DrawableWidth() : 0; }
 int RenderSystem::ScreenHeight() const { return m_window ? m_window->DrawableHeight() : 0; }
 
+void RenderSystem::SetPartialRedraw(bool on) {
+    m_partial = on;
+    if (!on && m_device) m_device->StopKeptFrame();
+    m_keptValid = false;
+}
+
+void RenderSystem::SetSceneScale(float scale) {
+    m_sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 void RenderSystem::Render() {
     if (!m_device) {
         for (const std::string& path : m_pendingScreenshots) (void)SaveScreenshot(path); // says why not
@@ -116,6 +187,141 @@ void RenderSystem::Collect() {
     }
 }
 
+void RenderSystem::TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height,
+                                Snapshot& out) const {
+    out.width = width;
+    out.height = height;
+    out.globals.clear();
+    out.views.clear();
+    for (const Camera* camera : cameras) {
+        CameraView v{};
+        const bool shown = ViewOf(*camera, width, height, v.x0, v.y0, v.x1, v.y1, v.viewProj);
+        v.cullingMask = camera->cullingMask;
+        out.globals.insert(out.globals.end(), {shown ? 1.0f : 0.0f, static_cast<float>(v.x0), static_cast<float>(v.y0),
+                                               static_cast<float>(v.x1), static_cast<float>(v.y1),
+                                               static_cast<float>(camera->clearFlags), static_cast<float>(v.cullingMask)});
+        out.globals.insert(out.globals.end(), v.viewProj.Data(), v.viewProj.Data() + 16);
+        const Vector3 eye = camera->GetTransform().Position();
+        out.globals.insert(out.globals.end(), {eye.x, eye.y, eye.z});
+        PushColor(out.globals, camera->backgroundColor);
+        if (shown) out.views.push_back(v);
+    }
+    if (const Light* light = Light::Main()) {
+        const Vector3 f = light->GetTransform().Forward();
+        out.globals.insert(out.globals.end(), {f.x, f.y, f.z, light->intensity});
+        PushColor(out.globals, light->color);
+    }
+    PushColor(out.globals, RenderSettings::ambientLight);
+    PushColor(out.globals, RenderSettings::fogColor);
+    out.globals.insert(out.globals.end(), {static_cast<float>(FogBits()), RenderSettings::fogStartDistance,
+                                           RenderSettings::fogEndDistance, RenderSettings::fogDensity});
+    out.keys.clear();
+    out.bounds.clear();
+    for (const Item& item : m_items) {
+        const Material& m = *item.material;
+        const Texture* texture = m.mainTexture.get();
+        const unsigned flags = (m.lit ? 1u : 0u) | (m.transparent ? 2u : 0u) | (m.doubleSided ? 4u : 0u) |
+                               (m.vertexColors ? 8u : 0u) | (m.fog ? 16u : 0u);
+        out.keys.push_back({item.mesh, item.mesh->Version(), item.material, texture, texture ? texture->Version() : 0,
+                            m.color, m.mainTextureOffset, m.mainTextureScale, flags, item.model, item.layer, item.order});
+        out.bounds.push_back(item.mesh->GetBounds());
+    }
+    out.uiVertices.clear();
+    out.uiIndices.clear();
+    out.uiCommands.clear();
+    if (ui) {
+        out.uiVertices = ui->Vertices();
+        out.uiIndices = ui->Indices();
+        for (const UiDrawCommand& c : ui->Commands()) {
+            const Texture* t = c.texture.get();
+            out.uiCommands.insert(out.uiCommands.end(),
+                                  {reinterpret_cast<std::uintptr_t>(t), t ? t->Version() : 0, c.clipped ? 1u : 0u,
+                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.clip.x)) << 32 |
+                                       static_cast<std::uint32_t>(c.clip.y),
+                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.clip.width)) << 32 |
+                                       static_cast<std::uint32_t>(c.clip.height),
+                                   static_cast<std::uint64_t>(c.firstIndex) << 32 | c.indexCount});
+        }
+    }
+}
+
+bool RenderSystem::ItemKey::operator==(const ItemKey& o) const {
+    return mesh == o.mesh && meshVersion == o.meshVersion && material == o.material && texture == o.texture &&
+           textureVersion == o.textureVersion && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && uvOffset.x == o.uvOffset.x && uvOffset.y == o.uvOffset.y &&
+           uvScale.x == o.uvScale.x && uvScale.y == o.uvScale.y && flags == o.flags && layer == o.layer &&
+           order == o.order && std::memcmp(model.Data(), o.model.Data(), sizeof(float) * 16) == 0;
+}
+
+RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapshot& now,
+                                           std::vector<ScissorRect>& areas) const {
+    areas.clear();
+    if (before.width != now.width || before.height != now.height || before.globals != now.globals ||
+        before.keys.size() != now.keys.size() || before.uiIndices != now.uiIndices ||
+        before.uiCommands != now.uiCommands || before.uiVertices.size() != now.uiVertices.size())
+        return Change::Whole;
+    // Changed rectangles, merged where they touch: a few small ones (a turning bike,
+    // drifting clouds) cost far less than the box around all of them.
+    auto add = [&](int x0, int y0, int x1, int y1) {
+        // A pixel of margin each side: rasterisation rounds edges outwards.
+        x0 = std::max(0, x0 - 2), y0 = std::max(0, y0 - 2);
+        x1 = std::min(now.width, x1 + 2), y1 = std::min(now.height, y1 + 2);
+        if (x1 <= x0 || y1 <= y0) return;
+        ScissorRect r{x0, y0, x1 - x0, y1 - y0};
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < areas.size(); ++i) {
+                const ScissorRect& a = areas[i];
+                if (a.x > r.x + r.width || r.x > a.x + a.width || a.y > r.y + r.height || r.y > a.y + a.height) continue;
+                Unite(r, a.x, a.y, a.x + a.width, a.y + a.height);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        areas.push_back(r);
+    };
+    for (size_t i = 0; i < now.keys.size(); ++i) {
+        if (before.keys[i] == now.keys[i]) continue;
+        const ItemKey* keys[2] = {&before.keys[i], &now.keys[i]};
+        const Bounds* boxes[2] = {&before.bounds[i], &now.bounds[i]};
+        for (const CameraView& v : now.views)
+            for (int k = 0; k < 2; ++k) {
+                const int layer = keys[k]->layer;
+                if (layer < 0 || layer > 31 || !(v.cullingMask & (1u << layer))) continue;
+                int px[4];
+                if (!BoxOnScreen(v.viewProj, v.x0, v.y0, v.x1, v.y1, keys[k]->model, *boxes[k], px)) return Change::Whole;
+                add(px[0], px[1], px[2], px[3]);
+            }
+    }
+    // UI quads are four vertices each, in the order they were added.
+    const size_t quads = now.uiVertices.size() / 4;
+    if (now.uiVertices.size() % 4 != 0 &&
+        std::memcmp(before.uiVertices.data() + quads * 4, now.uiVertices.data() + quads * 4,
+                    (now.uiVertices.size() % 4) * sizeof(UiVertex)) != 0)
+        return Change::Whole;
+    for (size_t q = 0; q < quads; ++q) {
+        const UiVertex* a = &before.uiVertices[q * 4];
+        const UiVertex* b = &now.uiVertices[q * 4];
+        if (std::memcmp(a, b, 4 * sizeof(UiVertex)) == 0) continue;
+        for (const UiVertex* quad : {a, b}) {
+            float lo[2] = {quad[0].x, quad[0].y}, hi[2] = {quad[0].x, quad[0].y};
+            for (int k = 1; k < 4; ++k) {
+                lo[0] = std::min(lo[0], quad[k].x), lo[1] = std::min(lo[1], quad[k].y);
+                hi[0] = std::max(hi[0], quad[k].x), hi[1] = std::max(hi[1], quad[k].y);
+            }
+            add(static_cast<int>(std::floor(lo[0])), static_cast<int>(std::floor(lo[1])),
+                static_cast<int>(std::ceil(hi[0])), static_cast<int>(std::ceil(hi[1])));
+        }
+    }
+    if (areas.empty()) return Change::None;
+    long long pixels = 0;
+    for (const ScissorRect& r : areas) pixels += static_cast<long long>(r.width) * r.height;
+    // Most of the screen, or many pieces: a whole frame costs about the same.
+    if (areas.size() > 8 || pixels * 10 > static_cast<long long>(now.width) * now.height * 7) return Change::Whole;
+    return Change::Part;
+}
+
 void RenderSystem::DrawFrame() {
     if (!m_device) return;
     m_stats = {};
@@ -123,18 +329,51 @@ void RenderSystem::DrawFrame() {
     const int w = ScreenWidth(), h = ScreenHeight();
     Collect();
     std::vector<Camera*> cameras = Camera::AllCameras();
-    if (cameras.empty()) {
-        // Nothing else would clear the screen under the UI.
-        m_device->BeginPass(nullptr, 0, 0, w, h);
-        const Color black = Color::Black();
-        m_device->Clear(&black, true);
+    const UiDrawList* list = m_uiProvider ? m_uiProvider() : nullptr;
+
+    Change change = Change::Whole;
+    if (m_partial) {
+        TakeSnapshot(cameras, list, w, h, m_now);
+        if (m_hasLast && !m_forceFull) change = Compare(m_last, m_now, m_areas);
+        std::swap(m_last, m_now);
+        m_hasLast = true;
     }
-    for (Camera* camera : cameras) DrawCamera(*camera, nullptr, w, h);
-    if (m_uiProvider)
-        if (const UiDrawList* list = m_uiProvider()) {
-            m_device->BeginPass(nullptr, 0, 0, w, h);
-            m_device->DrawUi(*list, w, h);
+    if (m_window && m_window->TakeExposed()) change = Change::Whole; // the window lost its picture
+    m_forceFull = false;
+    const bool wantKept = m_partial && (!m_lastWhole || change != Change::Whole);
+    if (change == Change::None) {
+        // The kept frame, or the window's last frame, already holds this picture;
+        // a screenshot of a frame that went straight to the window is drawn again.
+        if (m_keptValid || m_pendingScreenshots.empty()) {
+            m_drewFrame = false;
+            return;
         }
+        change = Change::Whole;
+    }
+    if (change != Change::Whole && !m_keptValid) change = Change::Whole;
+    if (wantKept && m_device->UseKeptFrame(w, h)) {
+        m_keptValid = true;
+    } else {
+        m_device->StopKeptFrame();
+        m_keptValid = false;
+        if (change != Change::Whole) change = Change::Whole;
+    }
+    m_lastWhole = change == Change::Whole;
+    m_drewFrame = true;
+    if (change == Change::Whole) {
+        m_areas.assign(1, ScissorRect{0, 0, w, h});
+        m_device->LimitScreen(nullptr);
+    }
+    // Each changed rectangle is drawn as a whole frame would be, clipped to it: the
+    // same draws in the same order give the same pixels there.
+    // A whole frame straight to the window (a race) may draw its 3D view smaller.
+    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty();
+    for (const ScissorRect& area : m_areas) {
+        if (change == Change::Part) m_device->LimitScreen(&area);
+        m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
+        DrawLayers(cameras, list, w, h, scaled);
+    }
+    m_device->LimitScreen(nullptr);
 #ifndef NDEBUG
     m_device->CheckErrors("the frame");
 #endif
@@ -143,20 +382,47 @@ void RenderSystem::DrawFrame() {
     m_stats.triangles = m_device->triangles;
 }
 
+void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled) {
+    if (scaled) {
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * m_sceneScale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * m_sceneScale)));
+        if (m_device->BeginScaledScene(sw, sh)) {
+            m_device->BeginPass(nullptr, 0, 0, sw, sh);
+            const Color black = Color::Black();
+            m_device->Clear(&black, true);
+            for (Camera* camera : cameras) DrawCamera(*camera, nullptr, sw, sh);
+            m_device->ResolveScene(w, h);
+            if (list) {
+                m_device->BeginPass(nullptr, 0, 0, w, h);
+                m_device->DrawUi(*list, w, h);
+            }
+            return;
+        }
+        m_sceneScale = 1; // refused (logged): full size from now on
+    }
+    if (cameras.empty()) {
+        // Nothing else would clear the screen under the UI.
+        m_device->BeginPass(nullptr, 0, 0, w, h);
+        const Color black = Color::Black();
+        m_device->Clear(&black, true);
+    }
+    for (Camera* camera : cameras) DrawCamera(*camera, nullptr, w, h);
+    if (list) {
+        m_device->BeginPass(nullptr, 0, 0, w, h);
+        m_device->DrawUi(*list, w, h);
+    }
+}
+
 void RenderSystem::Present() {
-    if (m_device && m_window) m_window->SwapBuffers();
+    if (!m_device || !m_window || !m_drewFrame) return;
+    if (m_device->KeptFrameOn()) m_device->PresentKeptFrame();
+    m_window->SwapBuffers();
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight) {
-    const ViewportRect r = camera.rect;
-    const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
-    const int x0 = static_cast<int>(std::lround(mathf::Clamp01(r.x) * tw));
-    const int y0 = static_cast<int>(std::lround(mathf::Clamp01(r.y) * th));
-    const int x1 = static_cast<int>(std::lround(mathf::Clamp01(r.x + r.width) * tw));
-    const int y1 = static_cast<int>(std::lround(mathf::Clamp01(r.y + r.height) * th));
-    if (x1 <= x0 || y1 <= y0) return;
-    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
-    const Matrix4 projection = camera.ProjectionMatrix(aspect);
+    int x0, y0, x1, y1;
+    Matrix4 viewProj;
+    if (!ViewOf(camera, targetWidth, targetHeight, x0, y0, x1, y1, viewProj)) return;
     const Transform& ct = camera.GetTransform();
     const Vector3 eye = ct.Position(), forward = ct.Forward();
 
@@ -172,7 +438,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target,
     }
 
     GlDevice::Scene scene;
-    scene.viewProj = projection * camera.WorldToCameraMatrix();
+    scene.viewProj = viewProj;
     scene.cameraPosition = eye;
     if (const Light* light = Light::Main()) {
         scene.toLight = -light->GetTransform().Forward().Normalized();
@@ -251,3 +517,4 @@ Image RenderSystem::RenderToImage(const Camera& camera, int width, int height) {
 }
 
 } // namespace engine
+

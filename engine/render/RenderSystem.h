@@ -3,12 +3,18 @@
 // (Skybox: a vertical gradient from the horizon, which is the fog colour when fog is
 // on, up to the background colour), opaque renderers front to back, transparent ones
 // back to front; then the UI draw list in one pass in screen pixels with a scissor
-// per command; then it presents. Lighting: the first directional Light plus
+// per command; then it presents. With a window the frame is kept off screen and a
+// frame redraws only the screen rectangle where something changed since the last
+// one (a moved renderer's old and new bounds, changed UI quads) under a scissor,
+// or nothing at all when nothing changed; a moved camera, light, fog or UI
+// structure redraws it whole, and a run of whole frames (a race) draws straight
+// into the window. Lighting: the first directional Light plus
 // RenderSettings' ambient colour and distance fog.
 // Made without a window it is inert: it makes no GL call, and reads give empty or
 // transparent images, so headless runs keep every component without drawing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +22,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Image.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -33,6 +41,7 @@ struct RenderStats {
     int drawCalls = 0; // sky and UI commands included
     int triangles = 0;
     int culled = 0;    // renderers outside a camera's view, summed over cameras
+    long long redrawnPixels = 0; // 0 when nothing changed and nothing was drawn
 };
 
 class RenderSystem final : public System {
@@ -55,9 +64,21 @@ public:
     // Asked once per frame for the UI to draw over the cameras; null draws none.
     void SetUiDrawListProvider(std::function<const UiDrawList*()> provider) { m_uiProvider = std::move(provider); }
 
+    // On by default with a window; off draws every frame whole, straight into the window.
+    void SetPartialRedraw(bool on);
+    bool PartialRedraw() const { return m_partial; }
+    // The 3D view's resolution as a fraction of the screen's, for runs of frames
+    // that change everywhere (a race); the UI stays at full resolution. 1 (the
+    // default) draws it at full size; values outside [0.25, 1] are clamped.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return m_sceneScale; }
+    // The next frame is drawn whole whatever changed.
+    void ForceFullRedraw() { m_forceFull = true; }
+
     // DrawFrame, then any requested screenshot, then Present.
     void Render() override;
     void DrawFrame();
+    // Shows the last drawn frame; does nothing when the last DrawFrame drew nothing.
     void Present();
 
     // The screen as the last DrawFrame left it (valid until Present), top row first,
@@ -89,6 +110,39 @@ private:
         int order;
         float depth; // along the current camera's forward axis
     };
+    // What one frame drew, to find what the next one changes.
+    struct ItemKey {
+        const Mesh* mesh;
+        std::uint64_t meshVersion;
+        const Material* material;
+        const Texture* texture;
+        std::uint64_t textureVersion;
+        Color color;
+        Vector2 uvOffset, uvScale;
+        unsigned flags;
+        Matrix4 model;
+        int layer, order;
+        bool operator==(const ItemKey& o) const;
+    };
+    struct CameraView {
+        int x0, y0, x1, y1; // pixels, bottom-left origin
+        Matrix4 viewProj;
+        unsigned cullingMask;
+    };
+    struct Snapshot {
+        int width = 0, height = 0;
+        std::vector<float> globals; // cameras, light, fog: any change redraws all
+        std::vector<CameraView> views;
+        std::vector<ItemKey> keys;
+        std::vector<Bounds> bounds; // the mesh's own box per key
+        std::vector<UiVertex> uiVertices;
+        std::vector<std::uint32_t> uiIndices;
+        std::vector<std::uint64_t> uiCommands; // texture, version, clip and range per command
+    };
+    enum class Change { None, Part, Whole };
+    void TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height, Snapshot& out) const;
+    Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas) const;
+    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled);
     void Collect();
     void DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight);
     int ScreenWidth() const;
@@ -101,6 +155,15 @@ private:
     std::vector<Item> m_items;
     std::vector<int> m_opaque, m_transparent;
     RenderStats m_stats;
+    Snapshot m_last, m_now;
+    std::vector<ScissorRect> m_areas;
+    bool m_hasLast = false;
+    bool m_partial = true;
+    bool m_forceFull = false;
+    bool m_keptValid = false;  // the kept frame holds the last frame
+    bool m_lastWhole = false;  // the last drawn frame changed everywhere
+    bool m_drewFrame = false;  // the last DrawFrame drew something to present
+    float m_sceneScale = 1;
 };
 
 } // namespace engine

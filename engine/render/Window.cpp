@@ -111,6 +111,13 @@ void Window::RefreshSize() {
     m_input->SetWindowSize(m_width, m_height, PixelScale());
 }
 
+void Window::WaitForEvent(int milliseconds) {
+    if (milliseconds <= 0) return;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 void Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -118,6 +125,10 @@ void Window::PumpEvents() {
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window) &&
             (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED))
             RefreshSize();
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESTORED))
+            m_exposed = true;
         if (InputSystem* input = InputSystem::Current()) m_input->Forward(event, *input);
         // The input module tracks window units from the event; keep its pixel scale in step.
         if (event.type == SDL_WINDOWEVENT) m_input->SetWindowSize(m_width, m_height, PixelScale());

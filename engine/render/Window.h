@@ -36,10 +36,19 @@ public:
 
     // Drains SDL's queue; call once per frame, before Runtime::Frame.
     void PumpEvents();
+    // Sleeps until an event is queued or `milliseconds` pass (the event stays queued).
+    void WaitForEvent(int milliseconds);
     // Sees every event after the built-in handling (tools, debug overlays).
     void SetEventHook(std::function<void(const SDL_Event&)> hook) { m_eventHook = std::move(hook); }
 
     void SwapBuffers();
+    // True once after the system asked for the window to be drawn again (shown,
+    // uncovered, resized): a renderer that skips unchanged frames must redraw.
+    bool TakeExposed() {
+        const bool e = m_exposed;
+        m_exposed = false;
+        return e;
+    }
     [[nodiscard]] bool SetVsync(bool on);
     void MakeCurrent();
 
@@ -65,6 +74,7 @@ private:
     int m_drawableWidth = 0, m_drawableHeight = 0;
     std::unique_ptr<SdlInput> m_input; // turns SDL events into the input module's touches and keys
     std::function<void(const SDL_Event&)> m_eventHook;
+    bool m_exposed = true;
 };
 
 } // namespace engine

@@ -12,6 +12,12 @@ namespace {
 
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// Bumped on every change of any rectangle's shape and on every rectangle made or
+// gone; with the hierarchy's version it stamps the remembered rectangles.
+std::uint64_t g_rectShapes = 1;
+
+std::uint64_t RectStamp() { return (g_rectShapes << 32) ^ Transform::HierarchyVersion(); }
+
 template <class Fn> void ForEachRectBelow(const Transform& t, Fn&& fn) {
     for (Transform* child : t.Children())
         if (auto* rt = child->GetGameObject().GetComponent<RectTransform>()) {
@@ -21,6 +27,9 @@ template <class Fn> void ForEachRectBelow(const Transform& t, Fn&& fn) {
 }
 
 } // namespace
+
+RectTransform::RectTransform() { ++g_rectShapes; }
+RectTransform::~RectTransform() { ++g_rectShapes; }
 
 RectTransform* RectTransform::Ensure(GameObject& object) {
     if (auto* rt = object.GetComponent<RectTransform>()) return rt;
@@ -35,8 +44,14 @@ RectTransform* RectTransform::Create(const std::string& name, Transform* parent)
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    const std::uint64_t stamp = RectStamp();
+    // A parent rectangle asked to go counts as absent at once, as GetComponent has it.
+    if (m_parentStamp != stamp || (m_parentRect && m_parentRect->DestroyRequested())) {
+        Transform* parent = GetTransform().Parent();
+        m_parentRect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+        m_parentStamp = stamp;
+    }
+    return m_parentRect;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -45,8 +60,13 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 engine::Rect RectTransform::Rect() const {
-    Vector2 size = Mul(m_anchorMax - m_anchorMin, ParentSize()) + m_sizeDelta;
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    const std::uint64_t stamp = RectStamp();
+    if (m_rectStamp != stamp) {
+        Vector2 size = Mul(m_anchorMax - m_anchorMin, ParentSize()) + m_sizeDelta;
+        m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+        m_rectStamp = stamp;
+    }
+    return m_rect;
 }
 
 Vector2 RectTransform::AnchorReferencePoint() const {
@@ -83,6 +103,7 @@ template <class Change> void RectTransform::ChangeShape(Change change) {
     Adopt();
     ForEachRectBelow(GetTransform(), [](const RectTransform& rt) { rt.Adopt(); });
     change();
+    ++g_rectShapes;
     Write();
     ForEachRectBelow(GetTransform(), [](const RectTransform& rt) { rt.Write(); });
 }
@@ -248,6 +269,7 @@ void RectTransform::DriveAsCanvasRoot(Vector2 size, Vector3 worldCenter, float s
     m_anchorMin = m_anchorMax = {};
     m_pivot = {0.5f, 0.5f};
     m_sizeDelta = size;
+    if (resized) ++g_rectShapes;
     if (!(t.LocalPosition() == local)) t.SetLocalPosition(local);
     Quaternion r = t.LocalRotation();
     if (r.x != rotation.x || r.y != rotation.y || r.z != rotation.z || r.w != rotation.w) t.SetLocalRotation(rotation);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace engine {
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -96,6 +100,12 @@ private:
     mutable Vector2 m_anchored{};
     mutable Vector3 m_written{};     // the local position this component last wrote
     mutable bool m_hasWritten = false;
+    // Rect() and ParentRect() remembered until any rectangle's shape or the
+    // hierarchy changes, so a layout pass works each one out once, top down.
+    mutable engine::Rect m_rect{};
+    mutable std::uint64_t m_rectStamp = 0;
+    mutable RectTransform* m_parentRect = nullptr;
+    mutable std::uint64_t m_parentStamp = 0;
 };
 
 } // namespace engine

@@ -51,7 +51,15 @@ void UiSystem::BeginFrame() {
     if (EventSystem* events = EventSystem::Current()) events->Process();
 }
 
-void UiSystem::Render() { Rebuild(); }
+void UiSystem::Render() {
+    if (m_drawListWanted) {
+        Rebuild();
+        return;
+    }
+    // Nothing draws: every read of a rectangle or a corner lays out what it
+    // hangs on itself (RectTransform::Refresh), so there is no pass to run.
+    m_list.Clear();
+}
 
 void UiSystem::LayoutAll() {
     std::vector<Canvas*> roots;

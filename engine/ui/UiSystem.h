@@ -28,10 +28,14 @@ public:
 
     // Lays out and rebuilds the draw list now (Render does it every frame).
     void Rebuild();
+    // Off when nothing draws the list (headless runs): Render then does nothing,
+    // since every read of a rectangle lays out what it hangs on itself.
+    void SetDrawListWanted(bool on) { m_drawListWanted = on; }
     const UiDrawList& DrawList() const { return m_list; }
 
 private:
     UiDrawList m_list;
+    bool m_drawListWanted = true;
     std::vector<Canvas*> m_canvases; // scratch, reused so an idle frame allocates nothing
 };
 

@@ -76,9 +76,20 @@ void GamePlayer::KeyControl() {
 
 void GamePlayer::TouchControl() {
     if (GameCentral::CurrentGameState() != GameState::Playing || stayput) return;
-    if (Input::TouchCount() == 0) return;
+    if (Input::TouchCount() == 0) {
+        m_touchFinger = -1;
+        return;
+    }
     const Touch touch = Input::GetTouch(0);
-    if (GameCentral::IsPointerOverUI(touch.position)) return;
+    // Settled when the finger lands (or when the race first sees it): a finger that
+    // came down on a control never drives, one that came down on the road keeps
+    // driving across the controls, and the UI is raycast once per touch.
+    if (touch.phase == TouchPhase::Began || touch.fingerId != m_touchFinger) {
+        m_touchFinger = touch.fingerId;
+        m_touchOnUi = GameCentral::IsPointerOverUI(touch.position);
+    }
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) m_touchFinger = -1;
+    if (m_touchOnUi) return;
     EngineBasic* engine = m_Engine.Get();
     if (!engine) return;
     switch (touch.phase) {

@@ -51,6 +51,8 @@ private:
     // Desktop keys beside touch: Space or Up held is the held finger, Left/Right steer.
     void KeyControl();
 
+    int m_touchFinger = -1;   // the finger TouchControl has decided about
+    bool m_touchOnUi = false; // it came down on the screen's controls
     int m_invincibleRuns = 0; // names each run apart, so a new one leaves the others running
     engine::Subscription m_updateEquipsModels; // rebuilds the bike when the equipment screen closes
 };

@@ -26,6 +26,7 @@ namespace {
 using namespace engine;
 
 constexpr float kShowcaseScale = 0.9f;
+bool g_showcaseResting = false;
 
 // Spins the menu's showcase bike slowly about y.
 class Turntable : public Component {
@@ -33,7 +34,10 @@ public:
     float degreesPerSecond = 20;
 
 protected:
-    void Update() override { GetTransform().Rotate(Vector3::Up(), degreesPerSecond * Time::DeltaTime(), Space::World); }
+    void Update() override {
+        if (g_showcaseResting) return;
+        GetTransform().Rotate(Vector3::Up(), degreesPerSecond * Time::DeltaTime(), Space::World);
+    }
 };
 
 std::shared_ptr<Mesh> TurntableMesh() {
@@ -61,6 +65,7 @@ public:
 
 protected:
     void Update() override {
+        if (g_showcaseResting) return;
         Transform& t = GetTransform();
         Vector3 p = t.LocalPosition();
         p.x += speed * Time::DeltaTime();
@@ -70,6 +75,9 @@ protected:
 };
 
 } // namespace
+
+void SetShowcaseResting(bool resting) { g_showcaseResting = resting; }
+bool ShowcaseResting() { return g_showcaseResting; }
 
 void RegisterMenuContent() {
     RegisterMenuPictures();

@@ -13,4 +13,9 @@ void BuildMenuBackdrop();
 // The backdrop and the menu screen.
 void BuildMenuScene();
 
+// After a while without input the showcase stops turning and the clouds stop
+// drifting, so the idle menu draws nothing; input sets it going again.
+void SetShowcaseResting(bool resting);
+bool ShowcaseResting();
+
 } // namespace game

@@ -5,8 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/equipment/EquipData.h"
 #include "game/equipment/EquipFixedProperty.h"
 #include "game/equipment/ReadWriteEquipsData.h"
+#include "game/equipment/UIEquips.h"
 #include "game/race/SceneControl.h"
 #include "tests/race/RaceTestSupport.h"
 
@@ -191,6 +193,12 @@ TEST_F(GameCentralPhases, ShownSpeedScalesWithTheEquipmentAndStaysWithinItsRange
         engine->CurrentSpeed = c.speed;
         EXPECT_FLOAT_EQ(GameCentral::GetPlayerUIEquipsSpeed(), c.shown) << "engine speed " << c.speed;
     }
+    // The speeds are remembered, not read every frame: wearing the first wheel in
+    // front too (cruise 10 + 20 + 10) shows once the equipment screen says so.
+    engine->CurrentSpeed = 20;
+    game::EquipData::SetEquip(game::EquipData::kFrontWheelSlot, 0);
+    game::UIEquips::ActionUpdateEquipsUI.Raise();
+    EXPECT_FLOAT_EQ(GameCentral::GetPlayerUIEquipsSpeed(), 40);
     game::ReadWriteEquipsData::Equips.clear();
 }
 

@@ -115,6 +115,42 @@ TEST_F(HumanRider, TouchesAreIgnoredOnTheGridDuringABubbleAndOverTheScreensContr
     }
 }
 
+TEST_F(HumanRider, WhereAFingerLandsDecidesTheWholeTouch) {
+    rt.AddSystem(std::make_shared<UiSystem>());
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* screen = GameObject::Create("Screen");
+    screen->AddComponent<Canvas>();
+    screen->AddComponent<GraphicRaycaster>();
+    RectTransform* button = RectTransform::Create("PauseButton", &screen->GetTransform());
+    button->SetAnchors({0, 0}, {0, 0});
+    button->SetPivot({0, 0});
+    button->SetSizeDelta({540, 100});
+    button->SetAnchoredPosition({0, 0});
+    button->GetGameObject().AddComponent<UiImage>();
+
+    struct Case {
+        const char* name;
+        float downY, moveY;
+        bool steers;
+    };
+    const Case cases[] = {
+        {"lands on the control, slides onto the road", 50, 300, false},
+        {"lands on the road, slides over the control", 300, 50, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeOf(human).SetPosition({0, 0, NodeOf(human).Position().z});
+        Touch(TouchAction::Down, 270, c.downY);
+        Frames(1);
+        Touch(TouchAction::Move, 370, c.moveY);
+        Frames(1);
+        EXPECT_EQ(NodeOf(human).Position().x != 0, c.steers) << NodeOf(human).Position().x;
+        Touch(TouchAction::Up, 370, c.moveY);
+        Frames(1);
+        Run(0.6f);
+    }
+}
+
 TEST_F(HumanRider, PropsItTakesChangeItsOwnSpeedWithTheirFeedback) {
     struct Case {
         BuffType type;

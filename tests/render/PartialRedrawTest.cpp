@@ -1,0 +1,148 @@
+// The kept frame: a frame that redraws only what changed must match, pixel for
+// pixel, the same frame drawn whole; a frame where nothing changed draws nothing.
+#include <cstring>
+
+#include "engine/render/UiDrawList.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace rendertest {
+namespace {
+
+struct Stage {
+    MeshRenderer* left = nullptr;  // opaque, lit
+    MeshRenderer* right = nullptr; // opaque, far from the left one
+    MeshRenderer* glass = nullptr; // transparent, in front of the left one
+    Camera* camera = nullptr;
+    UiDrawList ui;
+    float badgeX = 10;
+    Color badgeColor = Color::Green();
+};
+
+// A translucent dimmer over the whole screen (a pop-up's backdrop), a clipped
+// panel and a small badge that the cases move or recolour.
+void BuildUi(Stage& s) {
+    s.ui.Clear();
+    s.ui.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, {0, 0, 0, 0.4f}, nullptr);
+    s.ui.PushClip({20, 20, 40, 30});
+    s.ui.AddQuad(10, 10, 70, 70, 0, 0, 1, 1, {1, 1, 1, 0.7f}, nullptr);
+    s.ui.PopClip();
+    s.ui.AddQuad(s.badgeX, 120, s.badgeX + 12, 132, 0, 0, 1, 1, s.badgeColor, nullptr);
+}
+
+struct ChangeCase {
+    const char* name;
+    void (*change)(Stage&);
+    bool partial; // expected to redraw less than the screen
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialRedraw : public GlTest, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    void Build(Stage& s) {
+        s.camera = AddCamera({0, 0, -5}, Color::Blue());
+        s.camera->clearFlags = CameraClear::Skybox; // the gradient must come back exactly where redrawn
+        RenderSettings::fog = true;
+        RenderSettings::fogColor = {0.8f, 0.7f, 0.6f, 1};
+        AddLight({30, 20, 0});
+        s.left = AddBox({-0.6f, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, Material::Create(Color::Red()));
+        s.right = AddBox({0.6f, -0.9f, 0}, {0.3f, 0.3f, 0.3f}, Material::Create(Color{1, 1, 0, 1}));
+        auto glass = Material::Create(Color{0.2f, 0.9f, 0.9f, 0.5f}, false);
+        glass->transparent = true;
+        s.glass = AddBox({-0.5f, 0.4f, -1}, {0.3f, 0.3f, 0.1f}, glass);
+        render->SetUiDrawListProvider([&s] { return &s.ui; });
+        BuildUi(s);
+    }
+    static long long Differing(const Image& a, const Image& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+        long long n = 0;
+        for (size_t i = 0; i < a.ByteSize(); i += 4) n += std::memcmp(a.Data() + i, b.Data() + i, 4) != 0;
+        return n;
+    }
+};
+
+TEST_P(PartialRedraw, MatchesTheSameFrameDrawnWhole) {
+    Stage s;
+    Build(s);
+    const Image before = Frame();
+    GetParam().change(s);
+    const Image partial = Frame();
+    const long long redrawn = render->LastFrameStats().redrawnPixels;
+    render->ForceFullRedraw();
+    const Image whole = Frame();
+    ASSERT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+    EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
+    EXPECT_EQ(Differing(partial, whole), 0);
+    if (GetParam().partial) {
+        EXPECT_GT(redrawn, 0);
+        EXPECT_LT(redrawn, kWidth * kHeight / 2);
+    } else {
+        EXPECT_EQ(redrawn, kWidth * kHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PartialRedraw,
+    ::testing::Values(
+        ChangeCase{"TurnedBox",
+                   [](Stage& s) { s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10}); }, true},
+        // Its old place must be cleared back to the sky, and the glass over it redrawn.
+        ChangeCase{"MovedBoxUnderGlass",
+                   [](Stage& s) { s.left->GetGameObject().GetTransform().SetPosition({-0.2f, 0.9f, 0}); }, true},
+        ChangeCase{"TwoFarApartBoxes",
+                   [](Stage& s) {
+                       s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 25, 0});
+                       s.right->GetGameObject().GetTransform().SetLocalEulerAngles({0, 40, 0});
+                   },
+                   true},
+        ChangeCase{"RecolouredMaterial", [](Stage& s) { s.right->material->color = Color{0, 1, 1, 1}; }, true},
+        ChangeCase{"MovedBadge",
+                   [](Stage& s) {
+                       s.badgeX = 60;
+                       BuildUi(s);
+                   },
+                   true},
+        ChangeCase{"RecolouredBadge",
+                   [](Stage& s) {
+                       s.badgeColor = Color{1, 0, 1, 1};
+                       BuildUi(s);
+                   },
+                   true},
+        ChangeCase{"MovedCamera",
+                   [](Stage& s) { s.camera->GetGameObject().GetTransform().SetPosition({0.3f, 0, -5}); }, false},
+        ChangeCase{"FogColour", [](Stage&) { RenderSettings::fogColor = {0.3f, 0.7f, 0.6f, 1}; }, false},
+        ChangeCase{"UiQuadAdded",
+                   [](Stage& s) { s.ui.AddQuad(40, 40, 50, 50, 0, 0, 1, 1, Color::White(), nullptr); }, false},
+        ChangeCase{"HiddenBox", [](Stage& s) { s.right->GetGameObject().SetActive(false); },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PartialRedraw, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
+    Stage s;
+    Build(s);
+    const Image first = Frame();
+    const Image again = Frame();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, 0);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 0);
+    EXPECT_EQ(Differing(first, again), 0);
+    // A texture edited in place is a change even though every quad stayed put.
+    auto picture = Texture::Create(Image(2, 2, Color::White()), TextureFilter::Nearest);
+    s.ui.AddQuad(70, 10, 90, 30, 0, 0, 1, 1, Color::White(), picture);
+    (void)Frame();
+    Image edited(2, 2, Color::Black());
+    picture->Replace(std::move(edited));
+    const Image changed = Frame();
+    EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
+    EXPECT_TRUE(Near(ScreenPixel(changed, 80, 20), Color::Black(), 0.01f));
+}
+
+TEST_F(PartialRedraw, OffDrawsEveryFrameWhole) {
+    Stage s;
+    Build(s);
+    render->SetPartialRedraw(false);
+    (void)Frame();
+    (void)Frame();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+}
+
+} // namespace
+} // namespace rendertest
