@@ -84,6 +84,8 @@ using SequenceId = std::uint64_t;
 
 // Resumes once the scaled clock has advanced by `seconds` (never in the same frame).
 struct WaitSeconds {
+    // Spelled out so WaitSeconds(x) also builds with clang 14 (the fuzz tree).
+    constexpr WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
@@ -92,6 +94,7 @@ struct WaitSeconds {
 
 // As WaitSeconds on the unscaled clock (ignores the time scale).
 struct WaitSecondsRealtime {
+    constexpr WaitSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;

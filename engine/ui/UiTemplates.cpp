@@ -112,7 +112,8 @@ private:
         Transform& t = rt.GetTransform();
         for (const auto& [key, value] : rect.items()) {
             std::string where = "rect." + key;
-            auto bad = [&](const char* wanted) { Warn(path, where, std::string("must be ") + wanted + ", not " + UiValue::Describe(value)); };
+            // An init-capture: clang 14 cannot capture a structured binding.
+            auto bad = [&, &described = value](const char* wanted) { Warn(path, where, std::string("must be ") + wanted + ", not " + UiValue::Describe(described)); };
             if (key == "anchorMin" || key == "anchorMax" || key == "pivot" || key == "sizeDelta") {
                 auto v = UiValue::Vector2Value(value);
                 if (!v) {
