@@ -12,9 +12,8 @@ using namespace engine;
 
 namespace {
 
-Bounds WorldBox(const MeshRenderer& renderer) {
+Bounds WorldBox(const MeshRenderer& renderer, const Matrix4& toWorld) {
     const Bounds local = renderer.mesh->GetBounds();
-    const Matrix4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
     Vector3 lo{}, hi{};
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 e = local.extents;
@@ -50,9 +49,21 @@ float ClearanceSmoothStep(float from, float to, float x) {
 
 } // namespace
 
+namespace {
+// Down the tree carrying the parent's matrix: one product per node instead of a
+// walk to the root per renderer (the camera asks every frame). The products are
+// the same, in the same order, as LocalToWorldMatrix's, so the boxes are too.
+void CollectPartBounds(const GameObject& node, const Matrix4& toWorld, std::vector<Bounds>& out) {
+    if (!node.ActiveInHierarchy()) return; // nothing below an inactive object is active
+    for (const MeshRenderer* renderer : node.GetComponents<MeshRenderer>())
+        if (renderer->Enabled() && renderer->mesh) out.push_back(WorldBox(*renderer, toWorld));
+    for (const Transform* child : node.GetTransform().Children())
+        CollectPartBounds(child->GetGameObject(), toWorld * child->LocalMatrix(), out);
+}
+} // namespace
+
 void CameraClearance::PartBounds(const GameObject& root, std::vector<Bounds>& out) {
-    for (const MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>())
-        if (renderer->Enabled() && renderer->mesh) out.push_back(WorldBox(*renderer));
+    CollectPartBounds(root, root.GetTransform().LocalToWorldMatrix(), out);
 }
 
 bool CameraClearance::ModelBounds(const GameObject& root, Bounds& out) {

@@ -218,8 +218,10 @@ void UICanvas::StartGameUI() {
 void UICanvas::ShowText(const std::string& str) {
     Text* alert = TextAlert.Get();
     if (!alert) return;
-    if (CountCharacters(alert->text) > kAlertTextLimit) alert->text.clear();
-    alert->SetText(alert->text + "\n" + str);
+    // Called on every finger move in a race: a text no longer in bytes than the
+    // limit is within it in characters, so only a long one is counted; appended in place.
+    if (alert->text.size() > kAlertTextLimit && CountCharacters(alert->text) > kAlertTextLimit) alert->text.clear();
+    alert->text.append("\n").append(str);
 }
 
 void UICanvas::ADButtonClick() {
