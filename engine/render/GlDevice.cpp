@@ -534,10 +534,12 @@ void GlDevice::DrawGradient(Color bottom, Color top) {
     SetBlend(false);
     SetDepthWrite(false);
     SetCull(false);
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane under the depth test: drawn after the opaque meshes, it only
+    // shades the pixels they left empty (the cleared depth is 1, the test LEQUAL).
+    glDepthRangef(1, 1);
     DrawQuads(quad, sizeof quad, indices, 6);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    glEnable(GL_DEPTH_TEST);
+    glDepthRangef(0, 1);
     ++drawCalls;
     triangles += 2;
 }

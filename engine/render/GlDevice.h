@@ -69,7 +69,8 @@ public:
     void SetScene(const Scene& scene);
     // False when nothing was drawn (bad mesh data, a program that failed).
     bool DrawMesh(const Mesh& mesh, const Material& material, const Matrix4& model);
-    // A quad over the pass's viewport, `bottom` colour at its foot to `top` at its head.
+    // A quad over the pass's viewport, `bottom` colour at its foot to `top` at its head,
+    // on the far plane: it fills only what the depth buffer holds no mesh in.
     void DrawGradient(Color bottom, Color top);
     // In screen pixels over the whole screen pass.
     void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight);

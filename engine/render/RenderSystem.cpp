@@ -428,10 +428,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target,
 
     m_device->BeginPass(target, x0, y0, x1 - x0, y1 - y0);
     switch (camera.clearFlags) {
-    case CameraClear::Skybox:
-        m_device->Clear(nullptr, true);
-        m_device->DrawGradient(Horizon(camera.backgroundColor), camera.backgroundColor);
-        break;
+    case CameraClear::Skybox: m_device->Clear(nullptr, true); break; // the sky is drawn after the opaque meshes
     case CameraClear::SolidColor: m_device->Clear(&camera.backgroundColor, true); break;
     case CameraClear::DepthOnly: m_device->Clear(nullptr, true); break;
     case CameraClear::Nothing: break;
@@ -473,6 +470,9 @@ void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target,
         return p.order != q.order ? p.order < q.order : p.depth > q.depth;
     });
     for (int i : m_opaque) m_device->DrawMesh(*m_items[i].mesh, *m_items[i].material, m_items[i].model);
+    // Last of the opaque things, behind them: no sky fragment is shaded under the land.
+    if (camera.clearFlags == CameraClear::Skybox)
+        m_device->DrawGradient(Horizon(camera.backgroundColor), camera.backgroundColor);
     for (int i : m_transparent) m_device->DrawMesh(*m_items[i].mesh, *m_items[i].material, m_items[i].model);
 }
 

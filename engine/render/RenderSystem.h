@@ -1,8 +1,8 @@
 // The renderer module. Each frame (the Render step, after the late updates) it draws
 // every enabled camera in depth order into its viewport: clear per the camera's flags
 // (Skybox: a vertical gradient from the horizon, which is the fog colour when fog is
-// on, up to the background colour), opaque renderers front to back, transparent ones
-// back to front; then the UI draw list in one pass in screen pixels with a scissor
+// on, up to the background colour, drawn after the opaque renderers on the far plane),
+// opaque renderers front to back, transparent ones back to front; then the UI draw list in one pass in screen pixels with a scissor
 // per command; then it presents. With a window the frame is kept off screen and a
 // frame redraws only the screen rectangle where something changed since the last
 // one (a moved renderer's old and new bounds, changed UI quads) under a scissor,

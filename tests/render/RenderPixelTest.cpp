@@ -187,6 +187,30 @@ TEST_F(RenderPixels, SkyboxIsAGradientFromTheFogColourUpToTheBackground) {
     EXPECT_TRUE(Near(ScreenPixel(frame, 10, kHeight / 2), {0.5f, 0.5f, 0.5f, 1}, 0.03f));
 }
 
+// The sky is drawn after the opaque meshes, on the far plane: it must fill only what
+// they leave empty, and the transparent ones must still blend over it.
+TEST_F(RenderPixels, TheSkyStaysBehindOpaqueMeshesAndUnderTransparentOnes) {
+    RenderSettings::fog = false;
+    Camera* camera = AddCamera({0, 0, -5}, Color::Blue());
+    camera->clearFlags = CameraClear::Skybox;
+    auto at = [&](const Image& frame, Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return ScreenPixel(frame, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Vector3 glassAt{0, -1.5f, 0};
+    const Color sky = at(Frame(), glassAt);
+
+    AddBox({0, 1.5f, 0}, {1, 1, 1}, Unlit(Color::Red()));
+    MeshBuilder b;
+    b.AddQuad({1, 1}, Color::White());
+    AddMesh(glassAt, b.BuildShared(), Unlit(Color::Green().WithAlpha(0.5f), true));
+    Image frame = Frame();
+    EXPECT_TRUE(Near(at(frame, {0, 1.5f, -0.5f}), Color::Red(), 0.01f)) << "the sky drew over an opaque box";
+    const Color blended{sky.r * 0.5f, 0.5f + sky.g * 0.5f, sky.b * 0.5f, 1};
+    EXPECT_TRUE(Near(at(frame, glassAt), blended, 0.02f)) << "the glass is not blended over the sky";
+    EXPECT_TRUE(Near(ScreenPixel(frame, 0, 0), ScreenPixel(Frame(), 0, 0), 0.01f));
+}
+
 TEST_F(RenderPixels, CamerasDrawInDepthOrderInsideTheirViewports) {
     Camera* right = AddCamera({0, 0, 0}, Color::Green());
     right->rect = {0.5f, 0, 0.5f, 1};
