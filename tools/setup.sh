@@ -7,7 +7,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
   libfreetype-dev libharfbuzz-dev fonts-noto-cjk libbullet-dev libcurl4-openssl-dev
   libcpp-httplib-dev libssl-dev openssl libsqlite3-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth strace)
+  libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth strace python3)
 
 motodrum_install_packages() {
   local missing=()
