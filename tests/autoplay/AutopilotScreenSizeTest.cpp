@@ -34,6 +34,7 @@
 #include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
+#include "tests/scenes/WholeGameSupport.h"
 
 namespace {
 
@@ -46,52 +47,22 @@ struct SizedRun {
 
 // The whole game as `--autoplay --races 1` builds it, on a screen of that size.
 SizedRun RaceOnceAt(int width, int height, std::uint64_t seed) {
-    auto services = std::make_unique<FakeAppServices>();
-    services->screenWidth = width;
-    services->screenHeight = height;
-    App::Install(std::move(services));
-    Prefs::Install(nullptr);
-    game::PlayerData::ResetCache();
-    game::GameCentral::Reset();
-    game::SoundEmitter::Reset();
+    whole_game_test::InstallFreshApp(width, height);
     SizedRun run;
-    {
-        Runtime rt;
-        rt.AddSystem(std::make_shared<InputSystem>());
-        rt.AddSystem(std::make_shared<UiSystem>());
-        rt.AddSystem(std::make_shared<PhysicsWorld>());
-        rt.AddSystem(std::make_shared<AudioSystem>(AudioSettings{.forceNull = true}));
-        game::HeadlessRace::RegisterSilentClips();
-        game::RegisterDialogPictures();
-        game::RegisterToolkitUiTypes();
-        game::RegisterScreenTypes();
-        game::RegisterProgressPictures();
-        game::RegisterProgressUiTypes();
-        game::RegisterRaceContent();
-        game::RegisterLandContent();
-        game::RegisterEquipmentContent();
-        game::RegisterMenuContent();
-        UiTemplates::RegisterAll();
-        game::ReadWriteEquipsData::Initialize();
-        rt.RegisterScene(game::kMenuSceneIndex, "Menu", game::BuildMenuScene);
-        rt.RegisterScene(game::kRaceSceneIndex, "Race", game::BuildRaceScene);
-        Random::Seed(seed);
-        rt.LoadScene(game::kMenuSceneIndex);
-        GameObject* host = GameObject::Create("Autopilot");
-        host->MarkPersistent();
-        auto* pilot = host->AddComponent<game::Autopilot>();
-        pilot->races = 1;
-        pilot->output = [&run](const std::string& line) { run.lines.push_back(line); };
-        for (int frame = 0; frame < 240 * 60 && !App::QuitRequested(); ++frame) rt.Frame(game::HeadlessRace::FrameTime);
-        run.finished = App::QuitRequested();
-        rt.DestroyAll();
-    }
-    game::GameCentral::Reset();
-    game::SoundEmitter::Reset();
-    Resources::Clear();
-    game::PlayerData::ResetCache();
-    Prefs::Install(nullptr);
-    App::Install(nullptr);
+    Runtime rt;
+    whole_game_test::RegisterGame(rt, std::make_shared<InputSystem>());
+    game::ReadWriteEquipsData::Initialize();
+    whole_game_test::RegisterScenes(rt);
+    Random::Seed(seed);
+    rt.LoadScene(game::kMenuSceneIndex);
+    GameObject* host = GameObject::Create("Autopilot");
+    host->MarkPersistent();
+    auto* pilot = host->AddComponent<game::Autopilot>();
+    pilot->races = 1;
+    pilot->output = [&run](const std::string& line) { run.lines.push_back(line); };
+    for (int frame = 0; frame < 240 * 60 && !App::QuitRequested(); ++frame) rt.Frame(game::HeadlessRace::FrameTime);
+    run.finished = App::QuitRequested();
+    whole_game_test::ClearGame(rt);
     return run;
 }
 

@@ -45,6 +45,7 @@
 #include "game/screens/DialogAlert.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
+#include "tests/scenes/WholeGameSupport.h"
 
 namespace {
 
@@ -71,46 +72,18 @@ protected:
     Subscription modelsWatch;
 
     void SetUp() override {
-        auto services = std::make_unique<FakeAppServices>();
-        services->screenWidth = 1080;
-        services->screenHeight = 1920;
-        App::Install(std::move(services));
-        Prefs::Install(nullptr);
-        game::PlayerData::ResetCache();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        rt.AddSystem(std::make_shared<InputSystem>());
-        rt.AddSystem(std::make_shared<UiSystem>());
-        rt.AddSystem(std::make_shared<PhysicsWorld>());
-        rt.AddSystem(std::make_shared<AudioSystem>(AudioSettings{.forceNull = true}));
-        game::HeadlessRace::RegisterSilentClips();
-        game::RegisterDialogPictures();
-        game::RegisterToolkitUiTypes();
-        game::RegisterScreenTypes();
-        game::RegisterProgressPictures();
-        game::RegisterProgressUiTypes();
-        game::RegisterRaceContent();
-        game::RegisterLandContent();
-        game::RegisterEquipmentContent();
-        game::RegisterMenuContent();
-        UiTemplates::RegisterAll();
+        whole_game_test::InstallFreshApp(1080, 1920);
+        whole_game_test::RegisterGame(rt, std::make_shared<InputSystem>());
         RegisterStandIns(GetParam());
-        rt.RegisterScene(game::kMenuSceneIndex, "Menu", [this] {
+        whole_game_test::RegisterScenes(rt, [this] {
             ++menuLoads;
             game::BuildMenuScene();
         });
-        rt.RegisterScene(game::kRaceSceneIndex, "Race", game::BuildRaceScene);
         modelsWatch = game::UIEquips::ActionUpdateEquipsModels.Subscribe([this] { ++modelsRaised; });
         Random::Seed(20261225);
     }
     void TearDown() override {
-        rt.DestroyAll();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        Resources::Clear();
-        game::PlayerData::ResetCache();
-        Prefs::Install(nullptr);
-        App::Install(nullptr);
+        whole_game_test::ClearGame(rt);
     }
 
     static RectTransform* Panel(const std::string& name, Transform* parent) {

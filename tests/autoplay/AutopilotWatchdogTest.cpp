@@ -36,6 +36,7 @@
 #include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
+#include "tests/scenes/WholeGameSupport.h"
 
 namespace {
 
@@ -52,41 +53,13 @@ protected:
     std::vector<std::string> lines;
 
     void SetUp() override {
-        auto services = std::make_unique<FakeAppServices>();
-        services->screenWidth = 1080;
-        services->screenHeight = 1920;
-        App::Install(std::move(services));
-        Prefs::Install(nullptr);
-        game::PlayerData::ResetCache();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        rt.AddSystem(std::make_shared<InputSystem>());
-        rt.AddSystem(std::make_shared<UiSystem>());
-        rt.AddSystem(std::make_shared<PhysicsWorld>());
-        rt.AddSystem(std::make_shared<AudioSystem>(AudioSettings{.forceNull = true}));
-        game::HeadlessRace::RegisterSilentClips();
-        game::RegisterDialogPictures();
-        game::RegisterToolkitUiTypes();
-        game::RegisterScreenTypes();
-        game::RegisterProgressPictures();
-        game::RegisterProgressUiTypes();
-        game::RegisterRaceContent();
-        game::RegisterLandContent();
-        game::RegisterEquipmentContent();
-        game::RegisterMenuContent();
-        UiTemplates::RegisterAll();
-        rt.RegisterScene(game::kMenuSceneIndex, "Menu", game::BuildMenuScene);
-        rt.RegisterScene(game::kRaceSceneIndex, "Race", game::BuildRaceScene);
+        whole_game_test::InstallFreshApp(1080, 1920);
+        whole_game_test::RegisterGame(rt, std::make_shared<InputSystem>());
+        whole_game_test::RegisterScenes(rt);
         Random::Seed(20261225);
     }
     void TearDown() override {
-        rt.DestroyAll();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        Resources::Clear();
-        game::PlayerData::ResetCache();
-        Prefs::Install(nullptr);
-        App::Install(nullptr);
+        whole_game_test::ClearGame(rt);
     }
 
     void StartPilot(int races) {

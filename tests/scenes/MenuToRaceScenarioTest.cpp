@@ -37,6 +37,7 @@
 #include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
+#include "tests/scenes/WholeGameSupport.h"
 
 namespace {
 
@@ -52,40 +53,13 @@ protected:
     std::shared_ptr<InputSystem> input = std::make_shared<InputSystem>();
 
     void SetUp() override {
-        auto services = std::make_unique<FakeAppServices>();
-        services->screenWidth = 1080;
-        services->screenHeight = 1920;
-        App::Install(std::move(services));
-        Prefs::Install(nullptr);
-        game::PlayerData::ResetCache();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        rt.AddSystem(input);
-        rt.AddSystem(std::make_shared<UiSystem>());
-        rt.AddSystem(std::make_shared<PhysicsWorld>());
-        rt.AddSystem(std::make_shared<AudioSystem>(AudioSettings{.forceNull = true}));
-        game::HeadlessRace::RegisterSilentClips();
-        game::RegisterDialogPictures();
-        game::RegisterToolkitUiTypes();
-        game::RegisterScreenTypes();
-        game::RegisterProgressPictures();
-        game::RegisterProgressUiTypes();
-        game::RegisterRaceContent();
-        game::RegisterLandContent();
-        game::RegisterEquipmentContent();
-        game::RegisterMenuContent();
-        UiTemplates::RegisterAll();
-        rt.RegisterScene(game::kMenuSceneIndex, "Menu", game::BuildMenuScene);
-        rt.RegisterScene(game::kRaceSceneIndex, "Race", game::BuildRaceScene);
+        whole_game_test::InstallFreshApp(1080, 1920);
+        whole_game_test::RegisterGame(rt, input);
+        whole_game_test::RegisterScenes(rt);
         Random::Seed(20261223);
     }
     void TearDown() override {
-        rt.DestroyAll();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        Resources::Clear();
-        Prefs::Install(nullptr);
-        App::Install(nullptr);
+        whole_game_test::ClearGame(rt);
     }
 
     void Frames(int n) {

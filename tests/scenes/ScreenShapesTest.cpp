@@ -42,6 +42,7 @@
 #include "game/scenes/RaceScene.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/toolkit/ToolkitUiTypes.h"
+#include "tests/scenes/WholeGameSupport.h"
 
 namespace {
 
@@ -63,43 +64,15 @@ protected:
     std::shared_ptr<InputSystem> input = std::make_shared<InputSystem>();
 
     void SetUp() override {
-        auto services = std::make_unique<FakeAppServices>();
-        services->screenWidth = GetParam().width;
-        services->screenHeight = GetParam().height;
-        App::Install(std::move(services));
-        Prefs::Install(nullptr);
-        game::PlayerData::ResetCache();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        rt.AddSystem(input);
-        rt.AddSystem(std::make_shared<UiSystem>());
-        rt.AddSystem(std::make_shared<PhysicsWorld>());
-        rt.AddSystem(std::make_shared<AudioSystem>(AudioSettings{.forceNull = true}));
-        game::HeadlessRace::RegisterSilentClips();
-        game::RegisterDialogPictures();
-        game::RegisterToolkitUiTypes();
-        game::RegisterScreenTypes();
-        game::RegisterProgressPictures();
-        game::RegisterProgressUiTypes();
-        game::RegisterRaceContent();
-        game::RegisterLandContent();
-        game::RegisterEquipmentContent();
+        whole_game_test::InstallFreshApp(GetParam().width, GetParam().height);
+        whole_game_test::RegisterGame(rt, input);
         game::RegisterEquipmentUiTypes();
-        game::RegisterMenuContent();
-        UiTemplates::RegisterAll();
         game::ReadWriteEquipsData::Initialize();
-        rt.RegisterScene(game::kMenuSceneIndex, "Menu", game::BuildMenuScene);
-        rt.RegisterScene(game::kRaceSceneIndex, "Race", game::BuildRaceScene);
+        whole_game_test::RegisterScenes(rt);
         Random::Seed(20261225);
     }
     void TearDown() override {
-        rt.DestroyAll();
-        GameCentral::Reset();
-        game::SoundEmitter::Reset();
-        Resources::Clear();
-        game::PlayerData::ResetCache();
-        Prefs::Install(nullptr);
-        App::Install(nullptr);
+        whole_game_test::ClearGame(rt);
     }
 
     void Frames(int n) {
