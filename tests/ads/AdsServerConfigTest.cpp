@@ -28,6 +28,7 @@
 #include "game/ads/NativeAdsFactory.h"
 #include "game/ads/PlumeAds.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ScriptedGetServer.h"
 
 namespace {
 
@@ -41,65 +42,11 @@ using Plume::Mob::Internal::Ads::DummyNativeAds;
 using Plume::Mob::Internal::Ads::NativeAdsFactory;
 using Plume::Mob::Internal::Ads::ProviderType;
 
-// The config server on 127.0.0.1: answers every request with the set status and
-// body, or holds it open until the test ends when `hang` is set.
-class ConfigServer {
-public:
-    ConfigServer() {
-        m_server.Get("/api/app/getConfig", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(m_mutex);
-            m_apps.push_back(req.has_param("app") ? req.get_param_value("app") : "<none>");
-            if (m_hang) {
-                m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_stopping; });
-                return;
-            }
-            res.status = m_status;
-            res.set_content(m_body, "application/json");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0) return;
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~ConfigServer() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_released.notify_all();
-        m_server.stop();
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-    bool Running() const { return m_port > 0 && m_server.is_running(); }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    void Answer(int status, std::string body) {
-        std::lock_guard lock(m_mutex);
-        m_status = status;
-        m_body = std::move(body);
-    }
-    void Hang() {
-        std::lock_guard lock(m_mutex);
-        m_hang = true;
-    }
-    std::vector<std::string> Apps() {
-        std::lock_guard lock(m_mutex);
-        return m_apps;
-    }
-
-private:
-    httplib::Server m_server;
-    int m_port = -1;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    int m_status = 200;
-    std::string m_body = "{}";
-    bool m_hang = false;
-    bool m_stopping = false;
-    std::vector<std::string> m_apps;
+// The config server: "/api/app/getConfig", recording the "app" parameter, answering
+// a scripted status and JSON body, or holding requests open.
+struct ConfigServer : platform_test::ScriptedGetServer<httplib::Server> {
+    ConfigServer() : ScriptedGetServer("/api/app/getConfig", "app", "application/json", "{}") {}
+    std::string Base() const { return "http://" + HostAndPort(); }
 };
 
 std::string Answer(int status, const std::string& version, int adsEnabled) {
@@ -218,15 +165,15 @@ TEST_F(AdsServerConfigTest, EachRowOfTheDecisionTableOverTwoStarts) {
         Prefs::Install(nullptr);
         if (row.storedBefore) Prefs::SetString(AdsServerConfig::PREFS_ADS_CHECKED_VERSION, *row.storedBefore);
         server.Answer(row.httpStatus, row.body);
-        const size_t before = server.Apps().size();
+        const size_t before = server.Queries().size();
 
         ASSERT_TRUE(StartAds());
         EXPECT_EQ(PlumeAds::IsEnabled(), row.adsOn);
         EXPECT_EQ(Stored(), row.storedAfter);
-        EXPECT_EQ(server.Apps().size() - before, row.storedBefore == std::string("1.2") ? 0u : 1u);
+        EXPECT_EQ(server.Queries().size() - before, row.storedBefore == std::string("1.2") ? 0u : 1u);
 
         ASSERT_TRUE(StartAds());
-        EXPECT_EQ(server.Apps().size() - before, (row.storedBefore == std::string("1.2") ? 0u : 1u) +
+        EXPECT_EQ(server.Queries().size() - before, (row.storedBefore == std::string("1.2") ? 0u : 1u) +
                                                       (row.askedAgain ? 1u : 0u));
     }
 }
@@ -254,7 +201,7 @@ TEST_F(AdsServerConfigTest, TheInitCallbackWaitsForTheAnswerAndTheLinesNameTheAp
         ASSERT_TRUE(FramesUntil([&] { return inited; }));
         EXPECT_TRUE(log.Contains(LogLevel::Info, c.line));
     }
-    EXPECT_EQ(server.Apps(), std::vector<std::string>(3, "com.plume.motodrum"));
+    EXPECT_EQ(server.Queries(), std::vector<std::string>(3, "com.plume.motodrum"));
 }
 
 TEST_F(AdsServerConfigTest, WithoutTheSwitchNothingIsAskedOrStored) {
@@ -266,7 +213,7 @@ TEST_F(AdsServerConfigTest, WithoutTheSwitchNothingIsAskedOrStored) {
     for (int i = 0; i < 10; ++i) rt->Frame(1.0f / 60);
     EXPECT_TRUE(PlumeAds::IsEnabled());
     EXPECT_FALSE(Prefs::HasKey(AdsServerConfig::PREFS_ADS_CHECKED_VERSION));
-    EXPECT_TRUE(server.Apps().empty());
+    EXPECT_TRUE(server.Queries().empty());
 }
 
 TEST_F(AdsServerConfigTest, GarbledAnswersCountAsNoAnswer) {
@@ -364,14 +311,14 @@ TEST_F(AdsServerConfigTest, AnIdentifierThatIsNotAPlainPackageNameIsNeverSent) {
         EXPECT_EQ(checked.response, nullptr);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "not a plain package name"));
     }
-    EXPECT_TRUE(server.Apps().empty());
+    EXPECT_TRUE(server.Queries().empty());
 
     for (const char* identifier : {"com.plume.moto_drum2", "Motodrum"}) {
         app->identifier = identifier;
         server.Answer(200, Answer(1, "1.2", 1));
         EXPECT_NE(Check().response, nullptr) << identifier;
     }
-    EXPECT_EQ(server.Apps(), (std::vector<std::string>{"com.plume.moto_drum2", "Motodrum"}));
+    EXPECT_EQ(server.Queries(), (std::vector<std::string>{"com.plume.moto_drum2", "Motodrum"}));
 }
 
 TEST_F(AdsServerConfigTest, OverlappingChecksEachGetTheirAnswer) {

@@ -22,6 +22,7 @@
 #include "game/progress/UIDaySign.h"
 #include "game/race/GameDrive.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ScriptedGetServer.h"
 #include "tests/platform/TestCertificate.h"
 
 namespace {
@@ -34,67 +35,12 @@ using game::UIDaySign;
 // 1700000000 is 2023-11-14 22:13:20 UTC.
 constexpr const char* kChina = "CST-8"; // no daylight saving; +8 in 1970 as today
 
-// The time service: answers the time path with the set status and body, or
-// holds the request until the test ends when `hang` is set.
-class TimeServer {
-public:
+// The time service over TLS with the test's own certificate: "/cgi-bin/gts/time5a.pr",
+// recording the "a" parameter.
+struct TimeServer : platform_test::ScriptedGetServer<httplib::SSLServer> {
     TimeServer(const std::filesystem::path& cert, const std::filesystem::path& key)
-        : m_server(cert.c_str(), key.c_str()) {
-        m_server.Get("/cgi-bin/gts/time5a.pr", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(m_mutex);
-            m_queries.push_back(req.has_param("a") ? req.get_param_value("a") : "<none>");
-            if (m_hang) {
-                m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_stopping; });
-                return;
-            }
-            res.status = m_status;
-            res.set_content(m_body, "text/plain");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0) return;
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~TimeServer() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_released.notify_all();
-        m_server.stop();
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-    bool Running() const { return m_port > 0 && m_server.is_running(); }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
-    void Answer(int status, std::string body) {
-        std::lock_guard lock(m_mutex);
-        m_status = status;
-        m_body = std::move(body);
-        m_hang = false;
-    }
-    void Hang() {
-        std::lock_guard lock(m_mutex);
-        m_hang = true;
-    }
-    std::vector<std::string> Queries() {
-        std::lock_guard lock(m_mutex);
-        return m_queries;
-    }
-
-private:
-    httplib::SSLServer m_server;
-    int m_port = -1;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    int m_status = 200;
-    std::string m_body;
-    bool m_hang = false;
-    bool m_stopping = false;
-    std::vector<std::string> m_queries;
+        : ScriptedGetServer("/cgi-bin/gts/time5a.pr", "a", "text/plain", "", cert.c_str(), key.c_str()) {}
+    std::string Host() const { return HostAndPort(); }
 };
 
 const DateTime kDeviceTime{2024, 3, 9, 8, 30, 0};
