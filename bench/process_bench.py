@@ -177,6 +177,25 @@ def menu_run(game, display, data, idle_seconds, close_popup):
     return out
 
 
+def startup_run(game, display, data):
+    """Launch to the menu's first frame and first tap, then stop: the start-up figures alone."""
+    log = tempfile.TemporaryFile(mode="w+")
+    launched = time.time() * 1000
+    proc = subprocess.Popen([game, "--size", SIZE, "--data-dir", data], env=env_for(display), stdout=log,
+                            stderr=subprocess.STDOUT, start_new_session=True)
+    stamps = {}
+    deadline = time.time() + 60
+    while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
+        time.sleep(0.005)
+        log.seek(0)
+        for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+)", log.read()):
+            stamps[m.group(1)] = int(m.group(2)) - launched
+    # A moment more so the launch's files (cache entries written after the first frame) are complete.
+    time.sleep(1.5)
+    stop(proc)
+    return {"first frame ms": stamps.get("first frame"), "takes a tap ms": stamps.get("menu accepts taps")}
+
+
 def race_run(game, display, data):
     """One autoplayed race in the window at two renderer threads."""
     log = tempfile.TemporaryFile(mode="w+")
@@ -262,7 +281,9 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--idle", type=float, default=20, help="seconds of idle CPU sampling (default 20)")
-    ap.add_argument("--only", default="menu,race,headless", help="comma list of menu, race, headless")
+    ap.add_argument("--only", default="menu,race,headless",
+                    help="comma list of menu, race, headless, startup (start-up figures only, no idle sampling)")
+    ap.add_argument("--vs", metavar="DIR", help="with --only startup: a second build, launched in turn with --build's")
     ap.add_argument("--other", action="append", default=[], metavar="NAME=COMMAND")
     args = ap.parse_args()
     game = os.path.join(os.path.abspath(args.build), "motodrum")
@@ -272,6 +293,32 @@ def main():
     others = [o.split("=", 1) for o in args.other]
     print(f"MotoDrum at {game}; {args.runs} runs; {SIZE} under Xvfb, Mesa software renderer; "
           f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs", flush=True)
+
+    if "startup" in parts:
+        builds = [("this", game)] + ([("vs", os.path.join(os.path.abspath(args.vs), "motodrum"))] if args.vs else [])
+        xvfb, display = start_xvfb()
+        try:
+            first, warm = {n: [] for n, _ in builds}, {n: [] for n, _ in builds}
+            folders = {n: tempfile.TemporaryDirectory() for n, _ in builds}
+            for name, exe in builds:
+                startup_run(exe, display, folders[name].name)  # the warm folder's first, unmeasured launch
+            for i in range(args.runs):
+                # Interleaved: A B A B, so a drift in the machine's load falls on both.
+                for name, exe in builds:
+                    with tempfile.TemporaryDirectory() as empty:
+                        first[name].append(startup_run(exe, display, empty))
+                    warm[name].append(startup_run(exe, display, folders[name].name))
+                    print(f"  run {i + 1} {name}: first {first[name][-1]} warm {warm[name][-1]} "
+                          f"load {os.getloadavg()[0]:.1f}", flush=True)
+            for name, exe in builds:
+                median_rows(f"{name} ({exe}): first launch (empty data folder)", first[name])
+                median_rows(f"{name} ({exe}): warm launch", warm[name])
+            for f in folders.values():
+                f.cleanup()
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        print(f"load average at the end {os.getloadavg()[0]:.1f}")
 
     if parts & {"menu", "race"} or others:
         xvfb, display = start_xvfb()
