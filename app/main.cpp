@@ -33,6 +33,7 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowStarter.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplates.h"
 #include "game/GameSetup.h"
@@ -108,25 +109,27 @@ int main(int argc, char** argv) {
                      "); running on, but a second game on it would overwrite this one's saves");
         break;
     }
+    // SDL starts one subsystem at a time: audio here, before the window's thread starts video.
+    auto audio = std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless});
+    // The window is made on a thread of its own while the content, the first scene
+    // and its pictures are set up here; the first frame waits for it.
+    std::shared_ptr<engine::Window> window;
+    std::unique_ptr<engine::WindowStarter> windowStarter;
+    if (!cl->headless) {
+        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
+        // setting wins.
+        setenv("LP_NUM_THREADS", kRendererThreads, 0);
+        windowStarter = std::make_unique<engine::WindowStarter>(
+            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
+    }
+
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
 
     // Pictures painted in code are kept between launches in the data folder.
     game::PictureBook::UseCache(engine::App::PersistentDataPath() / "cache" / "pictures");
-
-    std::shared_ptr<engine::Window> window;
-    if (!cl->headless) {
-        // Mesa's software renderer starts a thread per core; past a few they add memory
-        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
-        // setting wins.
-        setenv("LP_NUM_THREADS", kRendererThreads, 0);
-        window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
-        if (!window) Log::Warning("no window could be made; running headless");
-    }
-    Log::Info("startup: window ready ", sinceStart(), " ms after main");
-    if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
-    if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
 
     engine::Runtime runtime;
     // Systems are called in this order within each frame phase: input, then the UI's
@@ -136,10 +139,19 @@ int main(int argc, char** argv) {
     auto ui = std::make_shared<engine::UiSystem>();
     runtime.AddSystem(ui);
     runtime.AddSystem(std::make_shared<engine::PhysicsWorld>());
-    runtime.AddSystem(std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = !window}));
-    auto render = std::make_shared<engine::RenderSystem>(window);
+    runtime.AddSystem(audio);
+
+    std::shared_ptr<engine::RenderSystem> render;
+    if (windowStarter) {
+        render = std::make_shared<engine::RenderSystem>(std::function<std::shared_ptr<engine::Window>()>(
+            [&windowStarter, &window] { return window = windowStarter->Take(); }));
+        // The first frame has nothing to keep: straight into the window, without making the kept frame first.
+        render->DrawNextWholeFrameStraight();
+    } else {
+        render = std::make_shared<engine::RenderSystem>();
+    }
     render->SetUiDrawListProvider([ui] { return &ui->DrawList(); });
-    ui->SetDrawListWanted(!render->IsHeadless()); // nothing would draw it
+    ui->SetDrawListWanted(!cl->headless); // nothing would draw it
     {
         // The race's 3D view may draw below the screen's resolution (a software renderer on few cores).
         const double scale = engine::Settings::GetDouble("engine", "sceneScale", 1.0);
@@ -189,7 +201,7 @@ int main(int argc, char** argv) {
             last = now;
         }
         if (window) window->PumpEvents();
-        if (frame + 1 == cl->frames && !cl->screenshot.empty() && window) render->RequestScreenshot(cl->screenshot);
+        if (frame + 1 == cl->frames && !cl->screenshot.empty() && !cl->headless) render->RequestScreenshot(cl->screenshot);
         const auto frameStart = Clock::now();
         runtime.Frame(dt);
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
@@ -199,6 +211,19 @@ int main(int argc, char** argv) {
         if (!firstFrameLogged) {
             firstFrameLogged = true;
             Log::Info("startup: first frame at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
+            if (windowStarter) {
+                window = windowStarter->Take(); // already taken by the first frame unless it drew nothing
+                Log::Info("startup: window ready ",
+                          std::chrono::duration<double, std::milli>(windowStarter->ReadyAt() - started).count(),
+                          " ms after main (made meanwhile; the first frame waited ", windowStarter->WaitedMs(),
+                          " ms for it)");
+                if (!window) {
+                    Log::Warning("no window could be made; running headless");
+                    ui->SetDrawListWanted(false);
+                }
+                if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
+                if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
+            }
             // What the first screen needed is painted; the rest goes to the cache off the main thread.
             const game::PictureStats pictures = game::PictureBook::Stats();
             Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache, ",

@@ -129,7 +129,18 @@ void PushColor(std::vector<float>& v, Color c) { v.insert(v.end(), {c.r, c.g, c.
 
 RenderSystem::RenderSystem() = default;
 
-RenderSystem::RenderSystem(std::shared_ptr<Window> window) : m_window(std::move(window)) {
+RenderSystem::RenderSystem(std::function<std::shared_ptr<Window>()> window) : m_windowSoon(std::move(window)) {}
+
+void RenderSystem::AwaitWindow() {
+    auto soon = std::move(m_windowSoon);
+    m_windowSoon = nullptr;
+    m_window = soon();
+    AttachWindow();
+}
+
+RenderSystem::RenderSystem(std::shared_ptr<Window> window) : m_window(std::move(window)) { AttachWindow(); }
+
+void RenderSystem::AttachWindow() {
     if (!m_window) return;
     m_window->MakeCurrent();
     m_device = std::make_unique<GlDevice>();
@@ -163,6 +174,7 @@ void RenderSystem::SetSceneScale(float scale) {
 }
 
 void RenderSystem::Render() {
+    if (m_windowSoon) AwaitWindow();
     if (!m_device) {
         for (const std::string& path : m_pendingScreenshots) (void)SaveScreenshot(path); // says why not
         m_pendingScreenshots.clear();
@@ -323,6 +335,7 @@ RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapsho
 }
 
 void RenderSystem::DrawFrame() {
+    if (m_windowSoon) AwaitWindow();
     if (!m_device) return;
     m_stats = {};
     m_device->drawCalls = m_device->triangles = 0;
@@ -367,7 +380,8 @@ void RenderSystem::DrawFrame() {
     // Each changed rectangle is drawn as a whole frame would be, clipped to it: the
     // same draws in the same order give the same pixels there.
     // A whole frame straight to the window (a race) may draw its 3D view smaller.
-    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty();
+    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty() && !m_straightAtFullSize;
+    m_straightAtFullSize = false;
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;

@@ -51,6 +51,10 @@ public:
     // Draws into the window's GL context; null, or programs that do not build
     // (logged), leave it headless.
     explicit RenderSystem(std::shared_ptr<Window> window);
+    // For a window still being made: the first Render or DrawFrame calls `window`
+    // (which may wait for it) and goes on as the constructor above would. Until
+    // then it draws nothing and reads as headless.
+    explicit RenderSystem(std::function<std::shared_ptr<Window>()> window);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -74,6 +78,16 @@ public:
     float SceneScale() const { return m_sceneScale; }
     // The next frame is drawn whole whatever changed.
     void ForceFullRedraw() { m_forceFull = true; }
+    // A next frame that is drawn whole goes straight into the window, not into the
+    // kept frame: for a launch's first frame, which has no earlier picture to keep
+    // and which making and copying the kept frame would only hold back. The kept
+    // frame then starts with the first frame that changes only part of the screen
+    // (drawn whole into it once). That frame's 3D view is drawn at full size, as
+    // in the kept frame, whatever the scene scale.
+    void DrawNextWholeFrameStraight() {
+        m_lastWhole = true;
+        m_straightAtFullSize = true;
+    }
 
     // DrawFrame, then any requested screenshot, then Present.
     void Render() override;
@@ -162,6 +176,10 @@ private:
     bool m_forceFull = false;
     bool m_keptValid = false;  // the kept frame holds the last frame
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
+    bool m_straightAtFullSize = false; // the next frame ignores the scene scale
+    std::function<std::shared_ptr<Window>()> m_windowSoon; // until the first frame asks for it
+    void AwaitWindow();
+    void AttachWindow();
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
     float m_sceneScale = 1;
 };

@@ -41,6 +41,23 @@ void KeepGlDriverLoaded() {
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    std::unique_ptr<Window> window = Make(options);
+    if (window) window->PublishSize();
+    return window;
+}
+
+std::unique_ptr<Window> Window::CreateForAnotherThread(const WindowOptions& options) {
+    std::unique_ptr<Window> window = Make(options);
+    if (window) SDL_GL_MakeCurrent(window->m_window, nullptr);
+    return window;
+}
+
+void Window::Adopt() {
+    MakeCurrent();
+    PublishSize();
+}
+
+std::unique_ptr<Window> Window::Make(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("window: SDL video unavailable: ", SDL_GetError());
         return nullptr;
@@ -78,7 +95,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     window->MakeCurrent();
     KeepGlDriverLoaded();
     if (!window->SetVsync(options.vsync) && options.vsync) Log::Info("window: vsync not available");
-    window->RefreshSize();
+    window->QuerySize();
     Log::Info("window: ", window->m_drawableWidth, "x", window->m_drawableHeight, " pixels, ", window->GlDescription());
     return window;
 }
@@ -105,8 +122,16 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::RefreshSize() {
+    QuerySize();
+    PublishSize();
+}
+
+void Window::QuerySize() {
     SDL_GetWindowSize(m_window, &m_width, &m_height);
     SDL_GL_GetDrawableSize(m_window, &m_drawableWidth, &m_drawableHeight);
+}
+
+void Window::PublishSize() {
     App::SetScreenSize(m_drawableWidth, m_drawableHeight);
     m_input->SetWindowSize(m_width, m_height, PixelScale());
 }

@@ -30,6 +30,12 @@ public:
     // Nothing (after logging why) when SDL video, the window or the context
     // cannot be made; the caller then runs headless.
     static std::unique_ptr<Window> Create(const WindowOptions& options = {});
+    // As Create, for a window made on one thread and drawn on from another: the
+    // context is left current on no thread and App's screen size is not touched;
+    // the drawing thread calls Adopt before anything else.
+    static std::unique_ptr<Window> CreateForAnotherThread(const WindowOptions& options = {});
+    // Makes the context current on this thread and publishes the screen size.
+    void Adopt();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -66,7 +72,10 @@ public:
 
 private:
     Window();
+    static std::unique_ptr<Window> Make(const WindowOptions& options);
     void RefreshSize();
+    void QuerySize();   // SDL's sizes into the members only
+    void PublishSize(); // the members to App and the input module
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

@@ -136,8 +136,30 @@ void SoundEmitter::Reset() {
     AC_WaterSound.reset();
 }
 
+namespace {
+// Starts the menu loop in the frame after the first: loading and resampling the
+// clip takes tens of milliseconds, which would hold the first frame back.
+class MenuMusicStarter : public engine::Component {
+protected:
+    void Update() override {
+        if (!m_firstFrameSeen) {
+            m_firstFrameSeen = true;
+            return;
+        }
+        SoundEmitter::PlayMusicBackground();
+        engine::Destroy(this);
+    }
+
+private:
+    bool m_firstFrameSeen = false;
+};
+} // namespace
+
 void RegisterSoundStartHook(engine::Runtime& runtime) {
-    runtime.AddStartHook([] { SoundEmitter::PlayMusicBackground(); });
+    runtime.AddStartHook([] {
+        if (engine::AudioSource* music = SoundEmitter::AS_MusicBackground())
+            music->GetGameObject().AddComponent<MenuMusicStarter>();
+    });
 }
 
 } // namespace game

@@ -59,7 +59,8 @@ private:
     static std::shared_ptr<engine::AudioClip> AC_WaterSound;
 };
 
-// Starts the menu music once, after the first scene has loaded.
+// Starts the menu music once, after the first scene has loaded, in the frame after
+// its first (so the first frame is not held back by loading the music).
 void RegisterSoundStartHook(engine::Runtime& runtime);
 
 } // namespace game

@@ -127,12 +127,15 @@ TEST_F(SoundEmitterPlayers, SurviveSceneLoadsAndAreMadeAgainOnceDestroyed) {
     EXPECT_TRUE(SoundEmitter::AS_MusicBackground()->Loop());
 }
 
-TEST_F(SoundEmitterMusic, StartHookPlaysTheMenuLoopOnceAfterTheFirstScene) {
+TEST_F(SoundEmitterMusic, StartHookPlaysTheMenuLoopOnceInTheFrameAfterTheFirst) {
     game::RegisterSoundStartHook(rt);
-    EXPECT_TRUE(null->Plays().empty());
     rt.LoadScene(0);
+    Frames(1);
+    EXPECT_TRUE(null->Plays().empty()) << "the first frame is not held back by the music";
+    Frames(1);
     rt.LoadScene(1);
     rt.LoadScene(0);
+    Frames(3);
     ASSERT_EQ(null->Plays().size(), 1u);
     const NullAudioBackend::Record& play = null->Plays().front();
     EXPECT_EQ(play.clip, "MusicBG");

@@ -1,0 +1,45 @@
+// Makes the window and its GL context on a thread of its own, so that the set-up
+// which needs neither (content, the first scene, its pictures) runs meanwhile:
+// loading the GL driver's libraries and opening the display take about as long.
+// Until Take returns, the rest of the program must make no SDL call and must not
+// rely on the C locale's number format on another thread (SDL briefly sets the
+// process locale to open the X input method; the starting thread keeps its own
+// "C" locale for that time, see Take).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/render/Window.h"
+
+namespace engine {
+
+class WindowStarter {
+public:
+    // Starts making the window; the calling thread switches to its own "C" locale until Take.
+    explicit WindowStarter(const WindowOptions& options);
+    ~WindowStarter(); // waits for the thread
+    WindowStarter(const WindowStarter&) = delete;
+    WindowStarter& operator=(const WindowStarter&) = delete;
+
+    // Waits for the window, then makes its context current on the calling thread
+    // (the one that started it) and publishes the screen size. Null, logged by
+    // Window, when none could be made. Later calls return the same window.
+    std::shared_ptr<Window> Take();
+    bool Taken() const { return m_taken; }
+    // When the thread finished, and how long Take waited for it.
+    std::chrono::steady_clock::time_point ReadyAt() const { return m_readyAt; }
+    double WaitedMs() const { return m_waitedMs; }
+
+private:
+    std::thread m_thread;
+    std::unique_ptr<Window> m_made; // written by the thread, read after the join
+    std::shared_ptr<Window> m_window;
+    std::chrono::steady_clock::time_point m_readyAt{};
+    double m_waitedMs = 0;
+    bool m_taken = false;
+    void* m_ownLocale = nullptr; // locale_t of the starting thread until Take
+};
+
+} // namespace engine
