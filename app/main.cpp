@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     using engine::Log;
+    // The GL driver loads meanwhile: about a third of making the window.
+    std::optional<engine::GlDriverPreload> driverPreload;
+    if (!cl->headless) driverPreload.emplace();
     if (!cl->assetsDir.empty()) engine::Resources::SetAssetRoot(cl->assetsDir);
     engine::Settings::Load(engine::Resources::AssetRoot() / "settings");
     engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
                     ui->SetDrawListWanted(false);
                 }
                 if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
+                driverPreload.reset();
                 if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
             }
             // What the first screen needed is painted; the rest goes to the cache off the main thread.

@@ -1,9 +1,55 @@
 #include "engine/render/WindowStarter.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <locale.h>
+#include <string>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine {
+
+namespace {
+#if defined(__linux__)
+// Mesa's DRI drivers are one file under many names (swrast_dri.so, iris_dri.so, ...),
+// so loading one loads the one GLX will pick. Where Mesa looks: LIBGL_DRIVERS_PATH's
+// first folder, else "dri" beside its GLX vendor library.
+std::filesystem::path MesaDriverFolder(void* glxVendor) {
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        const std::string all(paths);
+        return all.substr(0, all.find(':'));
+    }
+    link_map* map = nullptr;
+    if (dlinfo(glxVendor, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name) return {};
+    return std::filesystem::path(map->l_name).parent_path() / "dri";
+}
+
+void PreloadMesaDriver() {
+    // Opened as glvnd and Mesa open them; never closed (Window pins them anyway).
+    void* glx = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!glx) return;
+    const std::filesystem::path folder = MesaDriverFolder(glx);
+    if (folder.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path driver = folder / "swrast_dri.so";
+    if (std::filesystem::is_regular_file(driver, ec)) (void)dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+#endif
+} // namespace
+
+GlDriverPreload::GlDriverPreload() {
+#if defined(__linux__)
+    m_thread = std::thread(PreloadMesaDriver);
+#endif
+}
+
+GlDriverPreload::~GlDriverPreload() {
+    if (m_thread.joinable()) m_thread.join();
+}
 
 WindowStarter::WindowStarter(const WindowOptions& options) {
     // SDL's X11 start-up calls setlocale(LC_ALL, "") and back around XOpenIM; a

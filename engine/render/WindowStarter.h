@@ -15,6 +15,23 @@
 
 namespace engine {
 
+// Loads Mesa's GL driver libraries on a thread of its own as early as possible:
+// they are the largest single cost of making a window (LLVM alone takes tens of
+// milliseconds to map and relocate), and the window's thread is meanwhile busy
+// opening the display. When the window's thread asks for the driver, the
+// loader waits for this one and finds it loaded. Other drivers (none found)
+// are left alone. Joins on destruction.
+class GlDriverPreload {
+public:
+    GlDriverPreload();
+    ~GlDriverPreload();
+    GlDriverPreload(const GlDriverPreload&) = delete;
+    GlDriverPreload& operator=(const GlDriverPreload&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 class WindowStarter {
 public:
     // Starts making the window; the calling thread switches to its own "C" locale until Take.
