@@ -85,9 +85,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     using engine::Log;
-    // The GL driver loads meanwhile: about a third of making the window.
-    std::optional<engine::GlDriverPreload> driverPreload;
-    if (!cl->headless) driverPreload.emplace();
     if (!cl->assetsDir.empty()) engine::Resources::SetAssetRoot(cl->assetsDir);
     engine::Settings::Load(engine::Resources::AssetRoot() / "settings");
     engine::App::Install(std::make_unique<engine::DesktopAppServices>(engine::DesktopAppOptions{.dataDir = cl->dataDir}));
@@ -115,6 +112,10 @@ int main(int argc, char** argv) {
     }
     // SDL starts one subsystem at a time: audio here, before the window's thread starts video.
     auto audio = std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless});
+    // The GL driver loads on a thread of its own, after audio (whose own library loads
+    // would wait for it): about a third of making the window.
+    std::optional<engine::GlDriverPreload> driverPreload;
+    if (!cl->headless) driverPreload.emplace();
     // The window is made on a thread of its own while the content, the first scene
     // and its pictures are set up here; the first frame waits for it.
     std::shared_ptr<engine::Window> window;
