@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
         // Repeatable and unpaced: the same seed gives the same races.
         if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
     }
+    // The pictures the last launch's first frame used are read on workers meanwhile.
+    if (window || windowStarter) game::PictureBook::ReadAheadFirstScreen(2);
     Log::Info("startup: game registered ", sinceStart(), " ms after main");
     if (!runtime.HasScene(cl->scene)) {
         Log::Error("no scene with build index ", cl->scene);
@@ -232,9 +234,12 @@ int main(int argc, char** argv) {
             }
             // What the first screen needed is painted; the rest goes to the cache off the main thread.
             const game::PictureStats pictures = game::PictureBook::Stats();
-            Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache, ",
-                      pictures.painted, " painted");
-            if (window) game::PictureBook::PaintRestInBackground(2);
+            Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache (",
+                      pictures.readAhead, " of them ahead), ", pictures.painted, " painted");
+            if (window) {
+                game::PictureBook::NoteFirstScreen();
+                game::PictureBook::PaintRestInBackground(2);
+            }
         }
         if (!tapsLogged && runtime.ActiveSceneIndex() == 0 && game::DesktopKeys::FocusedButton()) {
             tapsLogged = true;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
 #include "game/content/pictures/PictureCache.h"
 
 namespace game {
@@ -24,7 +25,8 @@ struct PictureEntry {
     std::condition_variable idle;
     bool busy = false;                        // a thread is reading or painting it
     bool made = false;                        // the texture exists (main thread)
-    std::optional<engine::Image> held;        // painted by a worker but not cached
+    std::optional<engine::Image> held;        // painted by a worker but not cached, or read ahead
+    bool heldReadAhead = false;               // `held` came from the cache: it can be let go
     std::shared_ptr<engine::Texture> texture; // main thread only
 };
 
@@ -35,15 +37,22 @@ struct PictureShelf {
     std::atomic<bool> cacheFull{false};
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
-    std::atomic<int> painted{0}, fromCache{0}, repainted{0}, paintedInBackground{0};
+    std::vector<std::thread> readers; // the first screen's read-ahead
+    std::atomic<int> painted{0}, fromCache{0}, repainted{0}, paintedInBackground{0}, readAhead{0};
 
     ~PictureShelf() { Join(); }
     void Join() {
         stop = true;
+        JoinReaders();
         for (std::thread& t : workers)
             if (t.joinable()) t.join();
         workers.clear();
         stop = false;
+    }
+    void JoinReaders() {
+        for (std::thread& t : readers)
+            if (t.joinable()) t.join();
+        readers.clear();
     }
 };
 
@@ -115,6 +124,51 @@ void PaintInBackground(std::vector<PictureEntry*> pending, std::atomic<size_t>* 
     }
 }
 
+constexpr const char* kFirstScreenList = "first-screen.list";
+constexpr const char* kFirstScreenHeader = "motodrum first-screen pictures 1";
+constexpr size_t kMaxFirstScreenBytes = 64 * 1024;
+
+// Names in the list's order, or none when the list is not one of ours.
+std::vector<std::string> ParseFirstScreenList(const std::string& text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    bool header = true;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (header) {
+            if (line != kFirstScreenHeader) return {};
+            header = false;
+            continue;
+        }
+        if (!line.empty()) names.push_back(std::move(line));
+    }
+    return names;
+}
+
+void ReadAhead(std::vector<PictureEntry*> pending, std::atomic<size_t>* next) {
+    PictureShelf& shelf = Shelf();
+    for (size_t i = (*next)++; i < pending.size() && !shelf.stop; i = (*next)++) {
+        PictureEntry& entry = *pending[i];
+        {
+            std::lock_guard lock(entry.mutex);
+            if (entry.made || entry.busy || entry.held) continue;
+            entry.busy = true;
+        }
+        // Only a good cache entry is taken; anything else is left for Get to read or paint.
+        PictureCache::Entry cached = shelf.cache->Read(entry.name);
+        std::lock_guard lock(entry.mutex);
+        if (cached.status == PictureCache::Status::Loaded) {
+            entry.held = std::move(cached.image);
+            entry.heldReadAhead = true;
+        }
+        entry.busy = false;
+        entry.idle.notify_all();
+    }
+}
+
 } // namespace
 
 void PictureBook::Add(const std::string& name, std::function<engine::Image()> paint, PictureOptions options) {
@@ -141,8 +195,13 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     entry.idle.wait(lock, [&] { return !entry.busy; });
     engine::Image image;
     if (entry.held) {
+        if (entry.heldReadAhead) {
+            ++Shelf().fromCache;
+            ++Shelf().readAhead;
+        }
         image = std::move(*entry.held);
         entry.held.reset();
+        entry.heldReadAhead = false;
     } else {
         entry.busy = true;
         lock.unlock();
@@ -186,6 +245,7 @@ void PictureBook::UseCache(std::optional<std::filesystem::path> folder) {
 void PictureBook::PaintRestInBackground(int threads) {
     PictureShelf& shelf = Shelf();
     if (!shelf.cache || threads <= 0 || !shelf.workers.empty()) return;
+    shelf.JoinReaders();
     std::vector<PictureEntry*> pending;
     {
         std::lock_guard lock(shelf.mutex);
@@ -202,6 +262,63 @@ void PictureBook::PaintRestInBackground(int threads) {
 
 void PictureBook::StopBackground() { Shelf().Join(); }
 
+std::optional<std::filesystem::path> PictureBook::FirstScreenListPath() {
+    PictureShelf& shelf = Shelf();
+    if (!shelf.cache) return std::nullopt;
+    return shelf.cache->Folder() / kFirstScreenList;
+}
+
+void PictureBook::ReadAheadFirstScreen(int threads) {
+    PictureShelf& shelf = Shelf();
+    const std::optional<std::filesystem::path> path = FirstScreenListPath();
+    if (!path || threads <= 0 || !shelf.readers.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec)) return; // a first launch: nothing to go on
+    const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+    std::optional<std::string> text;
+    if (!ec && size <= kMaxFirstScreenBytes) text = engine::Files::ReadAll(*path);
+    const std::vector<std::string> names = text ? ParseFirstScreenList(*text) : std::vector<std::string>{};
+    if (names.empty()) {
+        engine::Log::Warning("picture cache: ", path->string(),
+                             " is not a list of first-screen pictures; reading them as they are needed");
+        return;
+    }
+    // Last first: the main thread asks for them in the list's order, so the two meet
+    // in the middle instead of waiting for each other at the front.
+    std::vector<PictureEntry*> pending;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (PictureEntry* entry = FindPicture(*name)) pending.push_back(entry);
+    if (pending.empty()) return;
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    for (int i = 0; i < threads; ++i) shelf.readers.emplace_back([pending, next] { ReadAhead(pending, next.get()); });
+}
+
+void PictureBook::NoteFirstScreen() {
+    PictureShelf& shelf = Shelf();
+    shelf.JoinReaders();
+    std::vector<std::pair<std::string, PictureEntry*>> all;
+    {
+        std::lock_guard lock(shelf.mutex);
+        for (auto& [name, entry] : shelf.entries) all.emplace_back(name, entry.get());
+    }
+    std::string list = std::string(kFirstScreenHeader) + "\n";
+    for (auto& [name, entry] : all) {
+        std::lock_guard lock(entry->mutex);
+        if (entry->heldReadAhead) { // read ahead for a screen that did not come
+            entry->held.reset();
+            entry->heldReadAhead = false;
+        }
+        if (entry->made) list += name + "\n";
+    }
+    const std::optional<std::filesystem::path> path = FirstScreenListPath();
+    if (!path || shelf.cacheFull) return;
+    if (std::optional<std::string> old = engine::Files::ReadAll(*path); old && *old == list) return;
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    if (ec || !engine::Files::WriteAtomic(*path, list))
+        engine::Log::Warning("picture cache: cannot write ", path->string(), "; the next launch reads pictures as needed");
+}
+
 std::vector<std::string> PictureBook::Names() {
     PictureShelf& shelf = Shelf();
     std::lock_guard lock(shelf.mutex);
@@ -212,7 +329,7 @@ std::vector<std::string> PictureBook::Names() {
 
 PictureStats PictureBook::Stats() {
     PictureShelf& shelf = Shelf();
-    return {shelf.painted, shelf.fromCache, shelf.repainted, shelf.paintedInBackground};
+    return {shelf.painted, shelf.fromCache, shelf.repainted, shelf.paintedInBackground, shelf.readAhead};
 }
 
 } // namespace game

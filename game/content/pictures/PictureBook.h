@@ -37,6 +37,7 @@ struct PictureStats {
     int fromCache = 0;
     int repainted = 0; // cache entries refused as damaged, stale or unreadable
     int paintedInBackground = 0;
+    int readAhead = 0; // of fromCache: read by the first screen's workers
 };
 
 class PictureBook {
@@ -57,6 +58,18 @@ public:
     static void PaintRestInBackground(int threads);
     // Stops and joins the workers (what they had not painted is painted on use).
     static void StopBackground();
+
+    // The first screen's pictures, read ahead: NoteFirstScreen (after the first frame)
+    // lists in the cache folder the pictures made so far; ReadAheadFirstScreen (once
+    // the pictures are added, before the first scene is built) reads that list and the
+    // cached pictures it names on `threads` workers, so the first frame finds them in
+    // memory instead of reading them one by one. A list that is missing, damaged or
+    // names unknown pictures reads ahead what it can and nothing else. Pictures read
+    // ahead but not used by the first frame are let go by NoteFirstScreen.
+    static void ReadAheadFirstScreen(int threads);
+    static void NoteFirstScreen();
+    // The list's file in the cache folder (tests damage it).
+    static std::optional<std::filesystem::path> FirstScreenListPath();
 
     static PictureStats Stats();
     // Every picture added so far, by name.
