@@ -27,6 +27,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopAppServices.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/QueuedAnalytics.h"
@@ -112,29 +113,34 @@ int main(int argc, char** argv) {
     }
     // SDL starts one subsystem at a time: audio here, before the window's thread starts video.
     auto audio = std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless});
-    // The GL driver loads on a thread of its own, after audio (whose own library loads
-    // would wait for it): about a third of making the window.
-    std::optional<engine::GlDriverPreload> driverPreload;
-    if (!cl->headless) driverPreload.emplace();
-    // The window is made on a thread of its own while the content, the first scene
-    // and its pictures are set up here; the first frame waits for it.
-    std::shared_ptr<engine::Window> window;
-    std::unique_ptr<engine::WindowStarter> windowStarter;
-    if (!cl->headless) {
-        // Mesa's software renderer starts a thread per core; past a few they add memory
-        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
-        // setting wins.
-        setenv("LP_NUM_THREADS", kRendererThreads, 0);
-        windowStarter = std::make_unique<engine::WindowStarter>(
-            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
-    }
-
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
 
     // Pictures painted in code are kept between launches in the data folder.
     game::PictureBook::UseCache(engine::App::PersistentDataPath() / "cache" / "pictures");
+
+    // The threads of the start-up begin here, all of them before either loads a
+    // library: while the loader maps one (Mesa's driver: tens of milliseconds) no
+    // thread can start, glibc holding its TLS lock. The first launch's pictures are
+    // read ahead; the HTTP client's workers are made now rather than by the first
+    // scene's requests; the window is made on a thread of its own while the content,
+    // the first scene and its pictures are set up here (the first frame waits for it),
+    // and the GL driver loads beside it.
+    std::shared_ptr<engine::Window> window;
+    std::unique_ptr<engine::WindowStarter> windowStarter;
+    std::optional<engine::GlDriverPreload> driverPreload;
+    if (!cl->headless) {
+        game::PictureBook::ReadAheadFirstScreen(2);
+        engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
+        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // (stacks, tile buffers) and little speed at these frame sizes. The player's own
+        // setting wins.
+        setenv("LP_NUM_THREADS", kRendererThreads, 0);
+        windowStarter = std::make_unique<engine::WindowStarter>(
+            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
+        driverPreload.emplace();
+    }
 
     engine::Runtime runtime;
     // Systems are called in this order within each frame phase: input, then the UI's
@@ -147,7 +153,7 @@ int main(int argc, char** argv) {
     runtime.AddSystem(audio);
 
     std::shared_ptr<engine::RenderSystem> render;
-    if (windowStarter) {
+    if (!cl->headless) {
         render = std::make_shared<engine::RenderSystem>(std::function<std::shared_ptr<engine::Window>()>(
             [&windowStarter, &window] { return window = windowStarter->Take(); }));
         // The first frame has nothing to keep: straight into the window, without making the kept frame first.
@@ -174,8 +180,6 @@ int main(int argc, char** argv) {
         // Repeatable and unpaced: the same seed gives the same races.
         if (cl->fixedDt <= 0) cl->fixedDt = 1.0 / 60;
     }
-    // The pictures the last launch's first frame used are read on workers meanwhile.
-    if (window || windowStarter) game::PictureBook::ReadAheadFirstScreen(2);
     Log::Info("startup: game registered ", sinceStart(), " ms after main");
     if (!runtime.HasScene(cl->scene)) {
         Log::Error("no scene with build index ", cl->scene);

@@ -141,8 +141,10 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Enqueue(Task task) {
 
 void CurlHttpClient::WorkerLoop() {
     // One handle per worker: curl_easy_reset keeps its connection and TLS session caches.
-    const CurlApi& api = Curl();
-    CURL* curl = api.ok ? api.easy_init() : nullptr;
+    // libcurl is loaded with the first request, not when the worker starts: while the
+    // loader maps libraries no other thread of the game can start.
+    const CurlApi* api = nullptr;
+    CURL* curl = nullptr;
     for (;;) {
         Task task;
         {
@@ -152,13 +154,17 @@ void CurlHttpClient::WorkerLoop() {
             task = std::move(m_queue.front());
             m_queue.pop_front();
         }
+        if (!api) {
+            api = &Curl();
+            if (api->ok) curl = api->easy_init();
+        }
         if (curl) {
             Run(curl, task);
         } else {
-            task.request->Finish(0, {}, api.ok ? "curl_easy_init failed" : "libcurl is not available");
+            task.request->Finish(0, {}, api->ok ? "curl_easy_init failed" : "libcurl is not available");
         }
     }
-    if (curl) api.easy_cleanup(curl);
+    if (curl) api->easy_cleanup(curl);
 }
 
 void CurlHttpClient::Run(void* handle, const Task& task) {

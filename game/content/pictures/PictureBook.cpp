@@ -1,5 +1,6 @@
 #include "game/content/pictures/PictureBook.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -25,8 +26,8 @@ struct PictureEntry {
     std::condition_variable idle;
     bool busy = false;                        // a thread is reading or painting it
     bool made = false;                        // the texture exists (main thread)
-    std::optional<engine::Image> held;        // painted by a worker but not cached, or read ahead
-    bool heldReadAhead = false;               // `held` came from the cache: it can be let go
+    int madeOrder = 0;                        // 1 for the first picture made, 2 for the next...
+    std::optional<engine::Image> held;        // painted by a worker but not cached
     std::shared_ptr<engine::Texture> texture; // main thread only
 };
 
@@ -37,8 +38,17 @@ struct PictureShelf {
     std::atomic<bool> cacheFull{false};
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
-    std::vector<std::thread> readers; // the first screen's read-ahead
-    std::atomic<int> painted{0}, fromCache{0}, repainted{0}, paintedInBackground{0}, readAhead{0};
+    // The first screen's read-ahead, by name: it may start before the pictures are added.
+    struct Ahead {
+        bool taken = false; // by a reader or by Get
+        bool done = false;
+        std::optional<engine::Image> image;
+    };
+    std::mutex aheadMutex;
+    std::condition_variable aheadDone;
+    std::vector<std::pair<std::string, Ahead>> ahead; // fixed once the readers start
+    std::vector<std::thread> readers;
+    std::atomic<int> painted{0}, fromCache{0}, repainted{0}, paintedInBackground{0}, readAhead{0}, made{0};
 
     ~PictureShelf() { Join(); }
     void Join() {
@@ -148,25 +158,43 @@ std::vector<std::string> ParseFirstScreenList(const std::string& text) {
     return names;
 }
 
-void ReadAhead(std::vector<PictureEntry*> pending, std::atomic<size_t>* next) {
+// Reads, last first, the listed pictures nobody has taken yet: the main thread asks
+// for them in the list's order, so the two meet in the middle instead of waiting for
+// each other at the front. Only good cache entries are kept.
+void ReadAhead() {
     PictureShelf& shelf = Shelf();
-    for (size_t i = (*next)++; i < pending.size() && !shelf.stop; i = (*next)++) {
-        PictureEntry& entry = *pending[i];
+    for (size_t i = shelf.ahead.size(); i-- > 0 && !shelf.stop;) {
+        auto& [name, slot] = shelf.ahead[i];
         {
-            std::lock_guard lock(entry.mutex);
-            if (entry.made || entry.busy || entry.held) continue;
-            entry.busy = true;
+            std::lock_guard lock(shelf.aheadMutex);
+            if (slot.taken) continue;
+            slot.taken = true;
         }
-        // Only a good cache entry is taken; anything else is left for Get to read or paint.
-        PictureCache::Entry cached = shelf.cache->Read(entry.name);
-        std::lock_guard lock(entry.mutex);
-        if (cached.status == PictureCache::Status::Loaded) {
-            entry.held = std::move(cached.image);
-            entry.heldReadAhead = true;
-        }
-        entry.busy = false;
-        entry.idle.notify_all();
+        PictureCache::Entry cached = shelf.cache->Read(name);
+        std::lock_guard lock(shelf.aheadMutex);
+        if (cached.status == PictureCache::Status::Loaded) slot.image = std::move(cached.image);
+        slot.done = true;
+        shelf.aheadDone.notify_all();
     }
+}
+
+// The picture read ahead for `name`, waiting if a reader has it in hand; nothing when it
+// was not listed, not read yet (the caller reads it) or not good.
+std::optional<engine::Image> TakeReadAhead(const std::string& name) {
+    PictureShelf& shelf = Shelf();
+    std::unique_lock lock(shelf.aheadMutex);
+    for (auto& [listed, slot] : shelf.ahead) {
+        if (listed != name) continue;
+        if (!slot.taken) {
+            slot.taken = true; // the caller reads it itself
+            return std::nullopt;
+        }
+        shelf.aheadDone.wait(lock, [&] { return slot.done; });
+        std::optional<engine::Image> image = std::move(slot.image);
+        slot.image.reset();
+        return image;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -195,17 +223,18 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     entry.idle.wait(lock, [&] { return !entry.busy; });
     engine::Image image;
     if (entry.held) {
-        if (entry.heldReadAhead) {
-            ++Shelf().fromCache;
-            ++Shelf().readAhead;
-        }
         image = std::move(*entry.held);
         entry.held.reset();
-        entry.heldReadAhead = false;
     } else {
         entry.busy = true;
         lock.unlock();
-        image = ReadOrPaint(entry);
+        if (std::optional<engine::Image> ahead = TakeReadAhead(name)) {
+            ++Shelf().fromCache;
+            ++Shelf().readAhead;
+            image = std::move(*ahead);
+        } else {
+            image = ReadOrPaint(entry);
+        }
         lock.lock();
         entry.busy = false;
     }
@@ -222,6 +251,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     }
     entry.texture = texture;
     entry.made = true;
+    entry.madeOrder = ++Shelf().made;
     entry.idle.notify_all();
     return texture;
 }
@@ -283,33 +313,34 @@ void PictureBook::ReadAheadFirstScreen(int threads) {
                              " is not a list of first-screen pictures; reading them as they are needed");
         return;
     }
-    // Last first: the main thread asks for them in the list's order, so the two meet
-    // in the middle instead of waiting for each other at the front.
-    std::vector<PictureEntry*> pending;
-    for (auto name = names.rbegin(); name != names.rend(); ++name)
-        if (PictureEntry* entry = FindPicture(*name)) pending.push_back(entry);
-    if (pending.empty()) return;
-    auto next = std::make_shared<std::atomic<size_t>>(0);
-    for (int i = 0; i < threads; ++i) shelf.readers.emplace_back([pending, next] { ReadAhead(pending, next.get()); });
+    {
+        std::lock_guard lock(shelf.aheadMutex);
+        shelf.ahead.clear();
+        for (const std::string& name : names) shelf.ahead.emplace_back(name, PictureShelf::Ahead{});
+    }
+    for (int i = 0; i < threads; ++i) shelf.readers.emplace_back(ReadAhead);
 }
 
 void PictureBook::NoteFirstScreen() {
     PictureShelf& shelf = Shelf();
     shelf.JoinReaders();
-    std::vector<std::pair<std::string, PictureEntry*>> all;
+    {
+        // What was read ahead for a screen that did not come is let go.
+        std::lock_guard lock(shelf.aheadMutex);
+        shelf.ahead.clear();
+    }
+    // In the order they were made, which is the order the next launch asks for them.
+    std::vector<std::pair<int, std::string>> made;
     {
         std::lock_guard lock(shelf.mutex);
-        for (auto& [name, entry] : shelf.entries) all.emplace_back(name, entry.get());
-    }
-    std::string list = std::string(kFirstScreenHeader) + "\n";
-    for (auto& [name, entry] : all) {
-        std::lock_guard lock(entry->mutex);
-        if (entry->heldReadAhead) { // read ahead for a screen that did not come
-            entry->held.reset();
-            entry->heldReadAhead = false;
+        for (auto& [name, entry] : shelf.entries) {
+            std::lock_guard entryLock(entry->mutex);
+            if (entry->made) made.emplace_back(entry->madeOrder, name);
         }
-        if (entry->made) list += name + "\n";
     }
+    std::sort(made.begin(), made.end());
+    std::string list = std::string(kFirstScreenHeader) + "\n";
+    for (const auto& [order, name] : made) list += name + "\n";
     const std::optional<std::filesystem::path> path = FirstScreenListPath();
     if (!path || shelf.cacheFull) return;
     if (std::optional<std::string> old = engine::Files::ReadAll(*path); old && *old == list) return;
