@@ -253,3 +253,94 @@ TEST_F(PictureBookTest, WorkersPaintTheRestIntoTheCacheButNotPicturesThatDrawTex
 }
 
 } // namespace
+
+// The first screen's pictures: listed after the first frame in the order they were
+// made, then read ahead by the next launch before they are even added.
+TEST_F(PictureBookTest, TheFirstScreenIsListedAndTheNextLaunchReadsItAhead) {
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    std::atomic<int> paints{0};
+    const std::string a = AddCounted("FirstA", &paints), b = AddCounted("FirstB", &paints);
+    const std::string unused = AddCounted("NotOnTheFirstScreen", &paints);
+    auto tb = game::PictureBook::Get(b), ta = game::PictureBook::Get(a);
+    ASSERT_TRUE(ta && tb);
+    game::PictureBook::NoteFirstScreen();
+    const auto listPath = game::PictureBook::FirstScreenListPath();
+    ASSERT_TRUE(listPath);
+    const std::optional<std::string> list = Files::ReadAll(*listPath);
+    ASSERT_TRUE(list);
+    const size_t atB = list->find(b + "\n"), atA = list->find(a + "\n");
+    ASSERT_NE(atB, std::string::npos);
+    ASSERT_NE(atA, std::string::npos);
+    EXPECT_LT(atB, atA) << "in the order they were made";
+    EXPECT_EQ(list->find(unused), std::string::npos);
+
+    // The next launch: the same files under names of a new process, listed with one
+    // name nobody adds. The read-ahead starts before the pictures are added.
+    const std::string nextA = a + "-next", nextB = b + "-next";
+    fs::copy_file(cache.PathFor(a), cache.PathFor(nextA));
+    fs::copy_file(cache.PathFor(b), cache.PathFor(nextB));
+    const std::string header = list->substr(0, list->find('\n') + 1);
+    ASSERT_TRUE(Files::WriteAtomic(*listPath, header + nextB + "\nNobodyAddsThis\n" + nextA + "\n"));
+    const int aheadBefore = game::PictureBook::Stats().readAhead;
+    game::PictureBook::ReadAheadFirstScreen(2);
+    game::PictureBook::FinishReadAhead();
+    // From memory now: the files can go.
+    fs::remove(cache.PathFor(nextA));
+    fs::remove(cache.PathFor(nextB));
+    std::atomic<int> nextPaints{0};
+    for (const std::string& name : {nextA, nextB})
+        game::PictureBook::Add(name, [&nextPaints] {
+            ++nextPaints;
+            return Image(1, 1);
+        });
+    auto na = game::PictureBook::Get(nextA), nb = game::PictureBook::Get(nextB);
+    ASSERT_TRUE(na && nb);
+    EXPECT_EQ(nextPaints, 0);
+    EXPECT_TRUE(SamePixels(na->Pixels(), ta->Pixels()));
+    EXPECT_TRUE(SamePixels(nb->Pixels(), tb->Pixels()));
+    EXPECT_EQ(game::PictureBook::Stats().readAhead - aheadBefore, 2);
+    game::PictureBook::NoteFirstScreen();
+}
+
+TEST_F(PictureBookTest, AFirstScreenListThatIsNotOneIsLoggedAndPicturesAreReadAsNeeded) {
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("Listed", &paints);
+    ASSERT_TRUE(game::PictureBook::Get(name));
+    game::PictureBook::NoteFirstScreen();
+    const fs::path listPath = *game::PictureBook::FirstScreenListPath();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        bool logged;
+    };
+    auto write = [&listPath](std::string text) {
+        return [&listPath, text] { ASSERT_TRUE(Files::WriteAtomic(listPath, text)); };
+    };
+    const Case cases[] = {
+        {"missing (a first launch)", [&listPath] { fs::remove(listPath); }, false},
+        {"empty", write(""), true},
+        {"another program's list", write("some other header\n" + name + "\n"), true},
+        {"larger than any list", write("motodrum first-screen pictures 1\n" + std::string(70 * 1024, 'x')), true},
+        {"a folder in its place", [&listPath] { fs::remove(listPath); fs::create_directories(listPath); }, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(listPath);
+        c.damage();
+        LogCapture log;
+        game::PictureBook::ReadAheadFirstScreen(2);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "first-screen"), c.logged);
+        const std::string next = name + "-launch" + std::to_string(index++);
+        fs::copy_file(cache.PathFor(name), cache.PathFor(next));
+        std::atomic<int> nextPaints{0};
+        game::PictureBook::Add(next, [&nextPaints] {
+            ++nextPaints;
+            return Image(1, 1);
+        });
+        ASSERT_TRUE(game::PictureBook::Get(next));
+        EXPECT_EQ(nextPaints, 0) << "read from the cache as before";
+        game::PictureBook::NoteFirstScreen();
+    }
+}

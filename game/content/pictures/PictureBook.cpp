@@ -321,6 +321,8 @@ void PictureBook::ReadAheadFirstScreen(int threads) {
     for (int i = 0; i < threads; ++i) shelf.readers.emplace_back(ReadAhead);
 }
 
+void PictureBook::FinishReadAhead() { Shelf().JoinReaders(); }
+
 void PictureBook::NoteFirstScreen() {
     PictureShelf& shelf = Shelf();
     shelf.JoinReaders();

@@ -68,6 +68,8 @@ public:
     // ahead but not used by the first frame are let go by NoteFirstScreen.
     static void ReadAheadFirstScreen(int threads);
     static void NoteFirstScreen();
+    // Waits until the read-ahead has read all it will; what it read stays for Get.
+    static void FinishReadAhead();
     // The list's file in the cache folder (tests damage it).
     static std::optional<std::filesystem::path> FirstScreenListPath();
 
