@@ -135,6 +135,28 @@ TEST_F(PartialRedraw, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
     EXPECT_TRUE(Near(ScreenPixel(changed, 80, 20), Color::Black(), 0.01f));
 }
 
+// A launch's first frame goes straight into the window, at full size whatever the
+// scene scale; the kept frame starts with the next change (drawn whole once) and the
+// partial frames after it match the straight one.
+TEST_F(PartialRedraw, AStraightFirstFrameLooksLikeTheKeptOnesThatFollowIt) {
+    Stage s;
+    Build(s);
+    render->SetSceneScale(0.5f);
+    render->DrawNextWholeFrameStraight();
+    const Image straight = Frame();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+    Transform& box = s.left->GetGameObject().GetTransform();
+    const Vector3 angles = box.LocalEulerAngles();
+    box.SetLocalEulerAngles({0, 30, 10});
+    (void)Frame();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept yet: drawn whole";
+    box.SetLocalEulerAngles(angles);
+    const Image back = Frame();
+    EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
+    EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2);
+    EXPECT_EQ(Differing(straight, back), 0);
+}
+
 TEST_F(PartialRedraw, OffDrawsEveryFrameWhole) {
     Stage s;
     Build(s);
