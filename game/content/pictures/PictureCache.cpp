@@ -1,6 +1,8 @@
 #include "game/content/pictures/PictureCache.h"
 
 #include <bit>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <system_error>
 
@@ -90,18 +92,39 @@ std::string EncodeCachedPicture(const engine::Image& image, std::uint32_t conten
     return out;
 }
 
-std::optional<engine::Image> DecodeCachedPicture(std::string_view b, std::uint32_t contentVersion, std::string* why) {
-    if (b.size() < kPictureHeader) return RefusePicture(why, "shorter than its header");
-    if (std::memcmp(b.data(), kPictureMagic, 4) != 0) return RefusePicture(why, "not a picture cache file");
-    if (GetPicture(b, 4, 4) != kPictureFormat) return RefusePicture(why, "of another file format");
-    if (GetPicture(b, 8, 4) != contentVersion) return RefusePicture(why, "made by another content version");
+namespace {
+
+struct PictureHeader {
+    int width = 0, height = 0;
+    std::uint64_t checksum = 0;
+};
+
+// The header of a cache file of `fileSize` bytes, when it is one of ours for this version.
+std::optional<PictureHeader> CheckPictureHeader(std::string_view b, std::uint64_t fileSize, std::uint32_t contentVersion,
+                                                std::string* why) {
+    auto refuse = [why](const char* reason) -> std::optional<PictureHeader> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (b.size() < kPictureHeader || fileSize < kPictureHeader) return refuse("shorter than its header");
+    if (std::memcmp(b.data(), kPictureMagic, 4) != 0) return refuse("not a picture cache file");
+    if (GetPicture(b, 4, 4) != kPictureFormat) return refuse("of another file format");
+    if (GetPicture(b, 8, 4) != contentVersion) return refuse("made by another content version");
     const std::uint64_t w = GetPicture(b, 12, 4), h = GetPicture(b, 16, 4);
-    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return RefusePicture(why, "its size is out of range");
-    if (b.size() - kPictureHeader != w * h * 4) return RefusePicture(why, "its pixels are cut short or padded");
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return refuse("its size is out of range");
+    if (fileSize - kPictureHeader != w * h * 4) return refuse("its pixels are cut short or padded");
+    return PictureHeader{static_cast<int>(w), static_cast<int>(h), GetPicture(b, 24, 8)};
+}
+
+} // namespace
+
+std::optional<engine::Image> DecodeCachedPicture(std::string_view b, std::uint32_t contentVersion, std::string* why) {
+    const std::optional<PictureHeader> header = CheckPictureHeader(b, b.size(), contentVersion, why);
+    if (!header) return std::nullopt;
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(b.data() + kPictureHeader);
-    if (PictureChecksum(pixels, b.size() - kPictureHeader) != GetPicture(b, 24, 8))
+    if (PictureChecksum(pixels, b.size() - kPictureHeader) != header->checksum)
         return RefusePicture(why, "its checksum does not match");
-    engine::Image image(static_cast<int>(w), static_cast<int>(h));
+    engine::Image image(header->width, header->height);
     std::memcpy(image.Data(), pixels, image.ByteSize());
     return image;
 }
@@ -129,17 +152,26 @@ PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
         entry.why = "it is larger than any picture";
         return entry;
     }
-    std::optional<std::string> bytes = engine::Files::ReadAll(path);
-    if (!bytes) {
+    // Read straight into the picture: a copy of the file in between would double the
+    // memory touched (and held at once) for the largest panels.
+    auto damaged = [&entry](const char* why) {
         entry.status = Status::Damaged;
-        entry.why = "it cannot be read";
+        if (entry.why.empty()) entry.why = why;
         return entry;
-    }
-    std::optional<engine::Image> image = DecodeCachedPicture(*bytes, m_version, &entry.why);
-    if (!image) {
-        entry.status = Status::Damaged;
-        return entry;
-    }
+    };
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || ec) return damaged("it cannot be read");
+    char head[kPictureHeader];
+    const size_t got = std::fread(head, 1, sizeof head, file.get());
+    if (std::ferror(file.get())) return damaged("it cannot be read");
+    const std::optional<PictureHeader> header =
+        CheckPictureHeader(std::string_view(head, got), size, m_version, &entry.why);
+    if (!header) return damaged("");
+    std::optional<engine::Image> image(std::in_place, header->width, header->height);
+    if (std::fread(image->Data(), 1, image->ByteSize(), file.get()) != image->ByteSize())
+        return damaged("its pixels are cut short or padded");
+    if (PictureChecksum(image->Data(), image->ByteSize()) != header->checksum)
+        return damaged("its checksum does not match");
     entry.status = Status::Loaded;
     entry.image = std::move(*image);
     return entry;
