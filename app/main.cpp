@@ -120,13 +120,13 @@ int main(int argc, char** argv) {
     // Pictures painted in code are kept between launches in the data folder.
     game::PictureBook::UseCache(engine::App::PersistentDataPath() / "cache" / "pictures");
 
-    // The threads of the start-up begin here, all of them before either loads a
-    // library: while the loader maps one (Mesa's driver: tens of milliseconds) no
-    // thread can start, glibc holding its TLS lock. The first launch's pictures are
-    // read ahead; the HTTP client's workers are made now rather than by the first
-    // scene's requests; the window is made on a thread of its own while the content,
-    // the first scene and its pictures are set up here (the first frame waits for it),
-    // and the GL driver loads beside it.
+    // Every thread of the start-up begins here, before any of them loads a library:
+    // while the loader maps one (Mesa's driver: tens of milliseconds) no thread can
+    // start, glibc holding its TLS lock. The pictures the last launch's first frame
+    // used are read ahead; the HTTP client's workers are made now rather than by the
+    // first scene's requests; the window is made on a thread of its own while the
+    // content, the first scene and its pictures are set up here (the first frame
+    // waits for it), and the GL driver loads beside it, last.
     std::shared_ptr<engine::Window> window;
     std::unique_ptr<engine::WindowStarter> windowStarter;
     std::optional<engine::GlDriverPreload> driverPreload;
