@@ -1,5 +1,7 @@
 #include "game/toolkit/BScroll.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -12,6 +14,14 @@ namespace game {
 
 namespace {
 constexpr float kInertiaDecay = 0.2f; // the release's delta keeps 80 % per frame
+// Motion left below this (content units, far under a pixel) stops outright: a
+// geometric decay alone takes hundreds of frames to reach zero in floats, and the
+// list would keep the screen redrawing for movement no one can see.
+constexpr float kScrollRestEpsilon = 0.01f;
+
+float ScrollSnapped(float value, float target) {
+    return std::abs(value - target) < kScrollRestEpsilon ? target : value;
+}
 }
 
 void BScroll::OnEnable() { crrTouchDelta = {}; }
@@ -169,16 +179,20 @@ void BScroll::Release(engine::Vector3 p) {
 void BScroll::Settle() {
     engine::Transform& trans = GetTransform();
     engine::Vector3 local = trans.LocalPosition();
+    const engine::Vector3 before = local;
     if (type == Type::Page) {
-        local.x += backSpeed * (-pageSize.x * currPageIndex - local.x);
+        const float target = -pageSize.x * currPageIndex;
+        local.x = ScrollSnapped(local.x + backSpeed * (target - local.x), target);
     } else {
         crrTouchDelta += (engine::Vector3{} - crrTouchDelta) * kInertiaDecay;
+        crrTouchDelta.x = ScrollSnapped(crrTouchDelta.x, 0);
+        crrTouchDelta.y = ScrollSnapped(crrTouchDelta.y, 0);
         if (type == Type::FreeHorizontal)
             local.x = Elastic(local.x, crrTouchDelta.x);
         else
             local.y = Elastic(local.y, crrTouchDelta.y);
     }
-    trans.SetLocalPosition(local);
+    if (local.x != before.x || local.y != before.y) trans.SetLocalPosition(local);
 }
 
 float BScroll::Elastic(float q, float m) const {
@@ -196,6 +210,8 @@ float BScroll::Elastic(float q, float m) const {
         else if (q > endLimit)
             pull = (endLimit > 0 ? endLimit : 0) - q;
     }
+    // Once the pull and the inertia are both spent the content sits exactly on its limit.
+    if (std::abs(pull) < kScrollRestEpsilon && m == 0) return q + pull;
     return q + backSpeed * pull + m;
 }
 

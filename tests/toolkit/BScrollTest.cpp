@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,49 @@ TEST_F(BScrollView, BeyondALimitTheContentIsPulledBack35PercentOfTheOvershoot) {
         Frame();
         const Vector3 p = s->GetTransform().LocalPosition();
         EXPECT_FLOAT_EQ(c.type == Type::FreeHorizontal ? p.x : p.y, c.next);
+        Destroy(&s->GetGameObject());
+    }
+}
+
+TEST_F(BScrollView, AfterAFlingTheContentComesToRestExactlyOnItsLimitOrPage) {
+    // A list still creeping by a billionth of a unit keeps the screen redrawing.
+    struct Case {
+        const char* name;
+        Type type;
+        float fromX, toX; // the swipe
+        float rest;
+    };
+    // 20 items in one row make endLimit -1810; pages are 240 wide.
+    const Case cases[] = {
+        {"flung back past the start", Type::FreeHorizontal, 300, 600, 0},
+        {"flung past the end", Type::FreeHorizontal, 900, 100, -1810},
+        {"a page turned", Type::Page, 700, 400, -240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BScroll* s = GameObject::Create(c.name, &mask->GetTransform())->AddComponent<BScroll>();
+        s->type = c.type;
+        if (c.type == Type::Page) {
+            s->pageCount = 3;
+            s->colCount = 2;
+            s->SetPos(Items(6), {1, 1, 1});
+        } else {
+            s->SetPos(Items(20), {1, 1, 1});
+            s->LocateToPoxX(c.type == Type::FreeHorizontal && c.rest < 0 ? -1700 : 0);
+        }
+        Touch(TouchAction::Down, {c.fromX, 960});
+        Touch(TouchAction::Move, {c.toX, 960});
+        Touch(TouchAction::Up, {c.toX, 960});
+        int frames = 0;
+        for (float last = NAN; frames < 90; ++frames) {
+            const float x = s->GetTransform().LocalPosition().x;
+            if (x == last) break;
+            last = x;
+            Frame();
+        }
+        EXPECT_LT(frames, 90) << "still moving after 1.5 s";
+        EXPECT_EQ(s->GetTransform().LocalPosition().x, c.rest);
+        if (c.type != Type::Page) EXPECT_EQ(s->TouchDelta(), Vector3{}) << "the inertia is spent";
         Destroy(&s->GetGameObject());
     }
 }
