@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     }
     Log::Info("startup: window ready ", sinceStart(), " ms after main");
     if (window) engine::Haptics::Install(std::make_unique<engine::SdlHapticsBackend>());
+    // Nothing draws without a window: pictures are made only if code reads them.
+    if (!window) game::PictureBook::MakeWhenRead(true);
     if (!cl->screenshot.empty() && !window) Log::Warning("--screenshot needs a window; none will be written");
 
     engine::Runtime runtime;
