@@ -31,9 +31,6 @@ bool InsideGrown(const Bounds& box, Vector3 p, float margin) {
            std::fabs(d.z) < box.extents.z + margin;
 }
 
-bool InsideAny(const std::vector<Bounds>& boxes, Vector3 p, float margin) {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& b) { return InsideGrown(b, p, margin); });
-}
 
 // How far the point is from the box's footprint on the road, across and along.
 float FootprintGap(const Bounds& box, Vector3 p) {
@@ -55,12 +52,49 @@ namespace {
 // the same, in the same order, as LocalToWorldMatrix's, so the boxes are too.
 void CollectPartBounds(const GameObject& node, const Matrix4& toWorld, std::vector<Bounds>& out) {
     if (!node.ActiveInHierarchy()) return; // nothing below an inactive object is active
-    for (const MeshRenderer* renderer : node.GetComponents<MeshRenderer>())
-        if (renderer->Enabled() && renderer->mesh) out.push_back(WorldBox(*renderer, toWorld));
+    node.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
+        if (renderer.Enabled() && renderer.mesh) out.push_back(WorldBox(renderer, toWorld));
+    });
     for (const Transform* child : node.GetTransform().Children())
         CollectPartBounds(child->GetGameObject(), toWorld * child->LocalMatrix(), out);
 }
+
+float LargestScale(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+
+// How far from the node's origin, in its own space, any corner of a box that
+// CollectPartBounds would make under it can be; negative when it would make none.
+// A child maps a point x to t + q(s x), which is at most |t| + max|s| |x| from the
+// origin whatever q is, so rotations (spinning wheels, a leaning rider) never enter.
+float PartReach(const GameObject& node) {
+    if (!node.ActiveInHierarchy()) return -1;
+    float reach = -1;
+    node.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
+        if (!renderer.Enabled() || !renderer.mesh) return;
+        const Bounds b = renderer.mesh->GetBounds();
+        reach = std::max(reach, b.center.Length() + b.extents.Length());
+    });
+    for (const Transform* child : node.GetTransform().Children()) {
+        const float below = PartReach(child->GetGameObject());
+        if (below >= 0)
+            reach = std::max(reach, child->LocalPosition().Length() + LargestScale(child->LocalScale()) * below);
+    }
+    return reach;
+}
 } // namespace
+
+bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float margin) {
+    float reach = PartReach(root);
+    if (reach < 0) return true; // no box at all
+    const Transform& node = root.GetTransform();
+    for (const Transform* t = &node; t; t = t->Parent()) reach *= LargestScale(t->LocalScale());
+    // Room for float rounding between this bound and the boxes' matrix products.
+    reach = reach * 1.001f + 0.01f;
+    const Vector3 center = node.Position();
+    const float dx = std::max(0.0f, std::fabs(point.x - center.x) - reach);
+    const float dz = std::max(0.0f, std::fabs(point.z - center.z) - reach);
+    const float clear = margin + LiftBlend;
+    return std::isfinite(reach) && dx * dx + dz * dz > clear * clear;
+}
 
 void CameraClearance::PartBounds(const GameObject& root, std::vector<Bounds>& out) {
     CollectPartBounds(root, root.GetTransform().LocalToWorldMatrix(), out);
@@ -83,7 +117,15 @@ bool CameraClearance::ModelBounds(const GameObject& root, Bounds& out) {
 // by rising over them, eased in as the lens comes near, so the swoop glides
 // over a neighbour instead of popping; taller ones (the arch's pillars) by the
 // shortest way out.
+bool CameraClearance::InsideAny(const std::vector<Bounds>& boxes, Vector3 p, float margin) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& b) { return InsideGrown(b, p, margin); });
+}
+
 Vector3 CameraClearance::KeepOutside(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
+    return LeaveBoxes(boxes, Lift(boxes, point, margin), margin);
+}
+
+Vector3 CameraClearance::Lift(const std::vector<Bounds>& boxes, Vector3 point, float margin) {
     float lifted = point.y;
     for (const Bounds& box : boxes) {
         const float clear = box.Max().y + margin - point.y;
@@ -92,7 +134,7 @@ Vector3 CameraClearance::KeepOutside(const std::vector<Bounds>& boxes, Vector3 p
         lifted = std::max(lifted, point.y + (clear + 1e-4f) * near); // just past the face
     }
     point.y = lifted;
-    return LeaveBoxes(boxes, point, margin);
+    return point;
 }
 
 Vector3 CameraClearance::LeaveBoxes(const std::vector<Bounds>& boxes, Vector3 point, float margin) {

@@ -21,6 +21,12 @@ struct CameraClearance {
     [[nodiscard]] static bool ModelBounds(const engine::GameObject& root, engine::Bounds& out);
     // Appends the world box of each enabled mesh renderer under `root`.
     static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
+    // True when the model under `root` is so far across the road from `point` that
+    // its ModelBounds box can neither lift `point` nor hold it (KeepOutside would
+    // pass it over). Decided from a ball around the model that needs positions and
+    // scales only, no matrices: much cheaper than the box, and the camera is far
+    // from most riders most of the time. False when unsure.
+    [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin);
     // A box whose top (plus the margin) is at most this far above the lens is
     // passed over; the lens starts rising LiftBlend before it reaches one.
     static constexpr float MaxLift = 1;
@@ -31,6 +37,10 @@ struct CameraClearance {
     // any left, through a side or the top (never down through the road).
     static engine::Vector3 KeepOutside(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
                                        float margin);
+    // KeepOutside's first half: only the rise over the low boxes.
+    static engine::Vector3 Lift(const std::vector<engine::Bounds>& boxes, engine::Vector3 point, float margin);
+    // Whether `point` is inside any box grown by `margin`.
+    static bool InsideAny(const std::vector<engine::Bounds>& boxes, engine::Vector3 point, float margin);
     // Only the shortest way out, through a side or the top; boxes too close
     // together to fit between are passed over. Unchanged when already outside.
     static engine::Vector3 LeaveBoxes(const std::vector<engine::Bounds>& boxes, engine::Vector3 point,
