@@ -90,4 +90,65 @@ TEST(CameraClearance, ModelBoundsCoverEveryShownPartTurnedAndPlaced) {
     EXPECT_FALSE(CameraClearance::ModelBounds(*empty, box));
 }
 
+// A model of turned, scaled and offset parts, swept around at several heights and
+// spins: wherever OutOfReach says so, its box can neither lift nor hold the lens;
+// and well away from it OutOfReach does say so.
+TEST(CameraClearance, OutOfReachOnlyWhereTheModelsBoxCannotMatter) {
+    Runtime rt;
+    const auto cube = [] {
+        MeshBuilder b;
+        b.AddBox({0.2f, 0.5f, 0}, {1, 1, 2}, Color::White());
+        return b.BuildShared();
+    }();
+    GameObject* root = GameObject::Create("Model");
+    root->GetTransform().SetPosition({10, 0, 5});
+    root->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    GameObject* body = GameObject::Create("Body", &root->GetTransform());
+    body->GetTransform().SetLocalPosition({0, 0.5f, 0.3f});
+    body->AddComponent<MeshRenderer>()->mesh = cube;
+    GameObject* arm = GameObject::Create("Arm", &body->GetTransform());
+    arm->GetTransform().SetLocalPosition({0.8f, 1, -0.4f});
+    arm->GetTransform().SetLocalScale({1.2f, 0.5f, -1});
+    GameObject* wheel = GameObject::Create("Wheel", &arm->GetTransform());
+    wheel->GetTransform().SetLocalPosition({0.5f, 0, 1});
+    wheel->AddComponent<MeshRenderer>()->mesh = cube;
+
+    // And one part stretched far past its offset: its box is as big as the ball allows.
+    GameObject* pole = GameObject::Create("Pole");
+    pole->GetTransform().SetPosition({10, 0, 5});
+    GameObject* stretched = GameObject::Create("Stretched", &pole->GetTransform());
+    stretched->GetTransform().SetLocalScale({1, 1, 9});
+    stretched->AddComponent<MeshRenderer>()->mesh = cube;
+
+    const float m = CameraClearance::Margin;
+    int outOfReach = 0;
+    for (const float spin : {0.0f, 37.0f, 90.0f, 211.0f})
+        for (GameObject* model : {root, pole}) {
+            root->GetTransform().SetLocalEulerAngles({0, spin, 0});
+            arm->GetTransform().SetLocalEulerAngles({spin, 0, spin / 2});
+            wheel->GetTransform().SetLocalEulerAngles({0, 0, spin * 3});
+            pole->GetTransform().SetLocalEulerAngles({0, spin, 0});
+            Bounds box;
+            ASSERT_TRUE(CameraClearance::ModelBounds(*model, box));
+            const std::vector<Bounds> boxes{box};
+            for (float x = -4; x <= 24; x += 0.25f)
+                for (float z = -9; z <= 19; z += 0.25f)
+                    for (const float y : {0.5f, 2.0f, 3.5f}) {
+                        const Vector3 lens{x, y, z};
+                        if (!CameraClearance::OutOfReach(*model, lens, m)) continue;
+                        ++outOfReach;
+                        const Vector3 lifted = CameraClearance::Lift(boxes, lens, m);
+                        ASSERT_EQ(lifted.y, lens.y) << x << ", " << z << " spin " << spin;
+                        ASSERT_FALSE(CameraClearance::InsideAny(boxes, lens, m)) << x << ", " << z;
+                    }
+            const Vector3 far{10 + 10, 1, 5};
+            EXPECT_TRUE(CameraClearance::OutOfReach(*root, far, m)) << "ten units off the model's origin";
+            EXPECT_FALSE(CameraClearance::OutOfReach(*model, box.center, m));
+        }
+    EXPECT_GT(outOfReach, 1000);
+
+    GameObject* bare = GameObject::Create("Bare");
+    EXPECT_TRUE(CameraClearance::OutOfReach(*bare, {0, 0, 0}, m)) << "no parts, no box";
+}
+
 } // namespace
