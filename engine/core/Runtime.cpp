@@ -196,6 +196,7 @@ void Runtime::ObjectDeactivated(GameObject& object) {
 void Runtime::RequestDestroy(Object* object) {
     if (object->m_destroyRequested) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->GetTransform().TouchReach();
         // The whole subtree counts as absent from now on.
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
@@ -207,6 +208,7 @@ void Runtime::RequestDestroy(Object* object) {
         }
         m_pendingDestroyObjects.push_back(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
+        c->GetTransform().TouchReach();
         c->m_destroyRequested = true;
         m_pendingDestroyComponents.push_back(c);
     }

@@ -65,16 +65,18 @@ float LargestScale(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y),
 // CollectPartBounds would make under it can be; negative when it would make none.
 // A child maps a point x to t + q(s x), which is at most |t| + max|s| |x| from the
 // origin whatever q is, so rotations (spinning wheels, a leaning rider) never enter.
-float PartReach(const GameObject& node) {
+// `seen`, when given, collects the renderers counted.
+float PartReach(const GameObject& node, std::vector<const MeshRenderer*>* seen = nullptr) {
     if (!node.ActiveInHierarchy()) return -1;
     float reach = -1;
     node.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
         if (!renderer.Enabled() || !renderer.mesh) return;
         const Bounds b = renderer.mesh->GetBounds();
         reach = std::max(reach, b.center.Length() + b.extents.Length());
+        if (seen) seen->push_back(&renderer);
     });
     for (const Transform* child : node.GetTransform().Children()) {
-        const float below = PartReach(child->GetGameObject());
+        const float below = PartReach(child->GetGameObject(), seen);
         if (below >= 0)
             reach = std::max(reach, child->LocalPosition().Length() + LargestScale(child->LocalScale()) * below);
     }
@@ -82,8 +84,31 @@ float PartReach(const GameObject& node) {
 }
 } // namespace
 
-bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float margin) {
-    float reach = PartReach(root);
+float ReachMemo::Reach(const GameObject& root) {
+    const std::uint64_t id = root.InstanceId(), version = root.GetTransform().ReachVersion();
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.root == id; });
+    // The version has not moved, so no renderer under the root has been destroyed
+    // (that bumps it) and the pointers are good to compare the meshes with.
+    if (it != m_entries.end() && it->version == version &&
+        std::all_of(it->parts.begin(), it->parts.end(), [](const Part& p) {
+            return p.renderer->mesh.get() == p.mesh && p.mesh->Version() == p.meshVersion;
+        }))
+        return it->reach;
+    if (it == m_entries.end()) {
+        if (m_entries.size() >= 32) m_entries.clear(); // models of races gone by
+        it = m_entries.insert(m_entries.end(), Entry{});
+    }
+    std::vector<const MeshRenderer*> seen;
+    it->root = id;
+    it->version = version;
+    it->reach = PartReach(root, &seen);
+    it->parts.clear();
+    for (const MeshRenderer* r : seen) it->parts.push_back({r, r->mesh.get(), r->mesh->Version()});
+    return it->reach;
+}
+
+bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float margin, ReachMemo* memo) {
+    float reach = memo ? memo->Reach(root) : PartReach(root);
     if (reach < 0) return true; // no box at all
     const Transform& node = root.GetTransform();
     for (const Transform* t = &node; t; t = t->Parent()) reach *= LargestScale(t->LocalScale());

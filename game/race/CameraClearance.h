@@ -4,13 +4,43 @@
 // of the finish arch.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
 
+namespace engine {
+class Mesh;
+class MeshRenderer;
+} // namespace engine
+
 namespace game {
+
+// OutOfReach's ball radius for each model, kept while nothing that decides it has
+// changed (the model's Transform::ReachVersion and its meshes): a race's bikes only
+// turn their parts, so the walk over a model's parts is made once, not every frame.
+class ReachMemo {
+public:
+    // As far from `root`'s origin, in its own space, as a part's box can be; negative without parts.
+    float Reach(const engine::GameObject& root);
+
+private:
+    struct Part {
+        const engine::MeshRenderer* renderer;
+        const engine::Mesh* mesh;
+        std::uint64_t meshVersion;
+    };
+    struct Entry {
+        std::uint64_t root = 0; // instance id
+        std::uint64_t version = 0;
+        float reach = -1;
+        std::vector<Part> parts;
+    };
+    std::vector<Entry> m_entries;
+};
 
 struct CameraClearance {
     // Room kept between the lens and a model's box: more than the near plane
@@ -26,7 +56,8 @@ struct CameraClearance {
     // pass it over). Decided from a ball around the model that needs positions and
     // scales only, no matrices: much cheaper than the box, and the camera is far
     // from most riders most of the time. False when unsure.
-    [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin);
+    [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin,
+                                         ReachMemo* memo = nullptr);
     // A box whose top (plus the margin) is at most this far above the lens is
     // passed over; the lens starts rising LiftBlend before it reaches one.
     static constexpr float MaxLift = 1;

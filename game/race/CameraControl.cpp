@@ -232,7 +232,7 @@ Vector3 CameraControl::ClearOfModels(Vector3 position) {
             const game::Player* rider = handle.Get();
             const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
             if (!model) continue;
-            if (!all && CameraClearance::OutOfReach(*model, position, margin)) {
+            if (!all && CameraClearance::OutOfReach(*model, position, margin, &m_reach)) {
                 leftOut = true;
                 continue;
             }
@@ -241,7 +241,7 @@ Vector3 CameraControl::ClearOfModels(Vector3 position) {
         }
         if (const SceneControl* track = m_track.Get())
             if (const GameObject* finish = track->finishObject.Get()) {
-                if (!all && CameraClearance::OutOfReach(*finish, position, margin))
+                if (!all && CameraClearance::OutOfReach(*finish, position, margin, &m_reach))
                     leftOut = true;
                 else
                     CameraClearance::PartBounds(*finish, m_clearance);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,6 +150,59 @@ TEST(CameraClearance, OutOfReachOnlyWhereTheModelsBoxCannotMatter) {
 
     GameObject* bare = GameObject::Create("Bare");
     EXPECT_TRUE(CameraClearance::OutOfReach(*bare, {0, 0, 0}, m)) << "no parts, no box";
+}
+
+// The memo keeps a model's reach across frames; every change that could move it
+// must be seen, and turning parts (every frame in a race) must not cost a walk.
+TEST(CameraClearance, TheReachMemoFollowsEveryChangeThatMovesTheReach) {
+    Runtime rt;
+    auto box = [](float size) {
+        MeshBuilder b;
+        b.AddBox({}, {size, size, size}, Color::White());
+        return b.BuildShared();
+    };
+    const auto small = box(1), large = box(3);
+    GameObject* root = GameObject::Create("Model");
+    GameObject* arm = GameObject::Create("Arm", &root->GetTransform());
+    arm->GetTransform().SetLocalPosition({1, 0, 0});
+    GameObject* hand = GameObject::Create("Hand", &arm->GetTransform());
+    hand->GetTransform().SetLocalPosition({1, 0, 0});
+    MeshRenderer* renderer = hand->AddComponent<MeshRenderer>();
+    renderer->mesh = small;
+    GameObject* spare = GameObject::Create("Spare");
+    spare->GetTransform().SetLocalPosition({50, 0, 0});
+    spare->AddComponent<MeshRenderer>()->mesh = small;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a part turned", [&] { arm->GetTransform().SetLocalEulerAngles({0, 40, 10}); }, false},
+        {"a part moved out", [&] { hand->GetTransform().SetLocalPosition({4, 0, 0}); }, true},
+        {"a part scaled", [&] { arm->GetTransform().SetLocalScale({2, 2, 2}); }, true},
+        {"its mesh swapped", [&] { renderer->mesh = large; }, true},
+        {"its mesh edited", [&] { large->SetPositions({{0, 0, 0}, {9, 0, 0}, {0, 1, 0}}); }, true},
+        {"its renderer disabled", [&] { renderer->SetEnabled(false); }, true},
+        {"its renderer enabled again", [&] { renderer->SetEnabled(true); }, true},
+        {"its object switched off", [&] { hand->SetActive(false); }, true},
+        {"and on", [&] { hand->SetActive(true); }, true},
+        {"a part added", [&] { hand->AddComponent<MeshRenderer>()->mesh = box(20); }, true},
+        {"a part brought in from outside", [&] { spare->GetTransform().SetParent(&arm->GetTransform(), false); }, true},
+        {"that part moved out again", [&] { spare->GetTransform().SetParent(nullptr, false); }, true},
+        {"a part destroyed", [&] { Destroy(hand); }, true},
+    };
+    game::ReachMemo memo;
+    float last = memo.Reach(*root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const float fresh = game::ReachMemo().Reach(*root);
+        EXPECT_FLOAT_EQ(memo.Reach(*root), fresh);
+        EXPECT_EQ(fresh != last, c.moves);
+        last = fresh;
+    }
 }
 
 } // namespace
