@@ -82,34 +82,101 @@ float PartReach(const GameObject& node, std::vector<const MeshRenderer*>* seen =
     }
     return reach;
 }
+// A box in `root`'s own space holding every part box under it: its own meshes'
+// boxes and, for each child, a cube around the child's ball (PartReach). Tighter
+// than one ball for the whole model: a rider stands tall over a short bike.
+ReachMemo::LocalBox RootReach(const GameObject& root, std::vector<const MeshRenderer*>* seen = nullptr) {
+    ReachMemo::LocalBox box;
+    if (!root.ActiveInHierarchy()) return box;
+    auto add = [&box](Vector3 lo, Vector3 hi) {
+        box.lo = box.any ? Vector3{std::min(box.lo.x, lo.x), std::min(box.lo.y, lo.y), std::min(box.lo.z, lo.z)} : lo;
+        box.hi = box.any ? Vector3{std::max(box.hi.x, hi.x), std::max(box.hi.y, hi.y), std::max(box.hi.z, hi.z)} : hi;
+        box.any = true;
+    };
+    root.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
+        if (!renderer.Enabled() || !renderer.mesh) return;
+        const Bounds b = renderer.mesh->GetBounds();
+        add(b.Min(), b.Max());
+        box.reach = std::max(box.reach, b.center.Length() + b.extents.Length());
+        if (seen) seen->push_back(&renderer);
+    });
+    for (const Transform* child : root.GetTransform().Children()) {
+        const float below = PartReach(child->GetGameObject(), seen);
+        if (below < 0) continue;
+        const float r = LargestScale(child->LocalScale()) * below;
+        const Vector3 t = child->LocalPosition();
+        add(t - Vector3{r, r, r}, t + Vector3{r, r, r});
+        box.reach = std::max(box.reach, t.Length() + r);
+    }
+    return box;
+}
 } // namespace
 
-float ReachMemo::Reach(const GameObject& root) {
+ReachMemo::LocalBox ReachMemo::Reach(const GameObject& root) {
     const std::uint64_t id = root.InstanceId(), version = root.GetTransform().ReachVersion();
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.root == id; });
+    auto it = m_entries.find(id);
     // The version has not moved, so no renderer under the root has been destroyed
     // (that bumps it) and the pointers are good to compare the meshes with.
-    if (it != m_entries.end() && it->version == version &&
-        std::all_of(it->parts.begin(), it->parts.end(), [](const Part& p) {
+    if (it != m_entries.end() && it->second.version == version &&
+        std::all_of(it->second.parts.begin(), it->second.parts.end(), [](const Part& p) {
             return p.renderer->mesh.get() == p.mesh && p.mesh->Version() == p.meshVersion;
         }))
-        return it->reach;
+        return it->second.box;
     if (it == m_entries.end()) {
-        if (m_entries.size() >= 32) m_entries.clear(); // models of races gone by
-        it = m_entries.insert(m_entries.end(), Entry{});
+        if (m_entries.size() >= 1024) m_entries.clear(); // models of races gone by
+        it = m_entries.emplace(id, Entry{}).first;
     }
+    Entry& entry = it->second;
     std::vector<const MeshRenderer*> seen;
-    it->root = id;
-    it->version = version;
-    it->reach = PartReach(root, &seen);
-    it->parts.clear();
-    for (const MeshRenderer* r : seen) it->parts.push_back({r, r->mesh.get(), r->mesh->Version()});
-    return it->reach;
+    entry.version = version;
+    entry.box = RootReach(root, &seen);
+    entry.parts.clear();
+    for (const MeshRenderer* r : seen) entry.parts.push_back({r, r->mesh.get(), r->mesh->Version()});
+    return entry.box;
 }
 
+namespace {
+// Whether no part box inside `local` (placed by `toWorld`) comes within `clear` of
+// `point` across the road, with room for the rounding between this bound and the
+// parts' own products.
+bool BoxOutOfReach(const ReachMemo::LocalBox& local, const Matrix4& toWorld, Vector3 point, float clear) {
+    if (!local.any) return true;
+    const Vector3 c = (local.lo + local.hi) * 0.5f, e = (local.hi - local.lo) * 0.5f;
+    const Vector3 center = toWorld.MultiplyPoint(c);
+    auto across = [&](int row) {
+        return std::fabs(toWorld.m[0][row]) * e.x + std::fabs(toWorld.m[1][row]) * e.y + std::fabs(toWorld.m[2][row]) * e.z;
+    };
+    const float ex = across(0) * 1.001f + 0.01f, ez = across(2) * 1.001f + 0.01f;
+    const float dx = std::max(0.0f, std::fabs(point.x - center.x) - ex);
+    const float dz = std::max(0.0f, std::fabs(point.z - center.z) - ez);
+    return std::isfinite(ex) && std::isfinite(ez) && dx * dx + dz * dz > clear * clear;
+}
+
+// CollectPartBounds, leaving out the subtrees that are out of reach of `point`.
+void CollectNearPartBounds(const GameObject& node, const Matrix4& toWorld, Vector3 point, float clear, ReachMemo* memo,
+                           std::vector<Bounds>& out, bool& leftOut) {
+    if (!node.ActiveInHierarchy()) return;
+    node.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
+        if (renderer.Enabled() && renderer.mesh) out.push_back(WorldBox(renderer, toWorld));
+    });
+    for (const Transform* child : node.GetTransform().Children()) {
+        const GameObject& below = child->GetGameObject();
+        const Matrix4 childToWorld = toWorld * child->LocalMatrix();
+        const ReachMemo::LocalBox local = memo ? memo->Reach(below) : RootReach(below);
+        if (BoxOutOfReach(local, childToWorld, point, clear)) {
+            leftOut = leftOut || local.any;
+            continue;
+        }
+        CollectNearPartBounds(below, childToWorld, point, clear, memo, out, leftOut);
+    }
+}
+} // namespace
+
 bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float margin, ReachMemo* memo) {
-    float reach = memo ? memo->Reach(root) : PartReach(root);
-    if (reach < 0) return true; // no box at all
+    const ReachMemo::LocalBox local = memo ? memo->Reach(root) : RootReach(root);
+    if (!local.any) return true; // no box at all
+    // The ball: positions and scales up the chain place it, no matrix needed.
+    float reach = local.reach;
     const Transform& node = root.GetTransform();
     for (const Transform* t = &node; t; t = t->Parent()) reach *= LargestScale(t->LocalScale());
     // Room for float rounding between this bound and the boxes' matrix products.
@@ -119,6 +186,13 @@ bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float ma
     const float dz = std::max(0.0f, std::fabs(point.z - center.z) - reach);
     const float clear = margin + LiftBlend;
     return std::isfinite(reach) && dx * dx + dz * dz > clear * clear;
+}
+
+bool CameraClearance::NearPartBounds(const GameObject& root, Vector3 point, float margin, std::vector<Bounds>& out,
+                                     ReachMemo* memo) {
+    bool leftOut = false;
+    CollectNearPartBounds(root, root.GetTransform().LocalToWorldMatrix(), point, margin + LiftBlend, memo, out, leftOut);
+    return leftOut;
 }
 
 void CameraClearance::PartBounds(const GameObject& root, std::vector<Bounds>& out) {

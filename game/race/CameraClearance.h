@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,13 +20,20 @@ class MeshRenderer;
 
 namespace game {
 
-// OutOfReach's ball radius for each model, kept while nothing that decides it has
-// changed (the model's Transform::ReachVersion and its meshes): a race's bikes only
-// turn their parts, so the walk over a model's parts is made once, not every frame.
+// OutOfReach's box for each model, kept while nothing that decides it has changed
+// (the model's Transform::ReachVersion and its meshes): a race's bikes only turn
+// their parts, so the walk over a model's parts is made once, not every frame.
 class ReachMemo {
 public:
-    // As far from `root`'s origin, in its own space, as a part's box can be; negative without parts.
-    float Reach(const engine::GameObject& root);
+    // In the root's own space, a box no part box under it reaches out of whatever
+    // the parts below its children are turned to, and a ball about its origin that
+    // none reaches out of whatever any part is turned to; `any` false when it has no parts.
+    struct LocalBox {
+        bool any = false;
+        engine::Vector3 lo{}, hi{};
+        float reach = -1;
+    };
+    LocalBox Reach(const engine::GameObject& root);
 
 private:
     struct Part {
@@ -34,12 +42,11 @@ private:
         std::uint64_t meshVersion;
     };
     struct Entry {
-        std::uint64_t root = 0; // instance id
         std::uint64_t version = 0;
-        float reach = -1;
+        LocalBox box;
         std::vector<Part> parts;
     };
-    std::vector<Entry> m_entries;
+    std::unordered_map<std::uint64_t, Entry> m_entries; // by the root's instance id
 };
 
 struct CameraClearance {
@@ -53,11 +60,16 @@ struct CameraClearance {
     static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
     // True when the model under `root` is so far across the road from `point` that
     // its ModelBounds box can neither lift `point` nor hold it (KeepOutside would
-    // pass it over). Decided from a ball around the model that needs positions and
-    // scales only, no matrices: much cheaper than the box, and the camera is far
-    // from most riders most of the time. False when unsure.
+    // pass it over). Decided from a box around the model that needs one matrix, not
+    // one per part (ReachMemo), and the camera is far from most riders most of the
+    // time. False when unsure.
     [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin,
                                          ReachMemo* memo = nullptr);
+    // PartBounds without the parts of subtrees out of reach of `point` in that sense
+    // (the boxes kept are PartBounds' own, in its order): a wide model such as the
+    // finish arch is mostly far from the lens. True when something was left out.
+    static bool NearPartBounds(const engine::GameObject& root, engine::Vector3 point, float margin,
+                               std::vector<engine::Bounds>& out, ReachMemo* memo = nullptr);
     // A box whose top (plus the margin) is at most this far above the lens is
     // passed over; the lens starts rising LiftBlend before it reaches one.
     static constexpr float MaxLift = 1;

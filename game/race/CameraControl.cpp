@@ -219,7 +219,7 @@ void CameraControl::Place() {
 
 // The swoop and the zoom pass close to the riders and, after the finish, the
 // arch; the lens stops at the outside of a model instead of cutting into it.
-// Riders (and the arch) out of reach are left out of the boxes: they could neither lift the lens
+// Riders (and the arch's parts) out of reach are left out of the boxes: they could neither lift the lens
 // nor hold it, so the result is the same unless the lens ends up inside one of the
 // boxes kept, where the way out might cross a left-out one; then every box is made.
 Vector3 CameraControl::ClearOfModels(Vector3 position) {
@@ -241,10 +241,10 @@ Vector3 CameraControl::ClearOfModels(Vector3 position) {
         }
         if (const SceneControl* track = m_track.Get())
             if (const GameObject* finish = track->finishObject.Get()) {
-                if (!all && CameraClearance::OutOfReach(*finish, position, margin, &m_reach))
-                    leftOut = true;
-                else
+                if (all)
                     CameraClearance::PartBounds(*finish, m_clearance);
+                else if (CameraClearance::NearPartBounds(*finish, position, margin, m_clearance, &m_reach))
+                    leftOut = true;
             }
         return leftOut;
     };

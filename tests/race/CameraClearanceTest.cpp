@@ -152,6 +152,65 @@ TEST(CameraClearance, OutOfReachOnlyWhereTheModelsBoxCannotMatter) {
     EXPECT_TRUE(CameraClearance::OutOfReach(*bare, {0, 0, 0}, m)) << "no parts, no box";
 }
 
+// A wide model (an arch of pillars around a turned, offset pivot): the parts kept
+// near a lens are PartBounds' own boxes in its order, and every part left out could
+// neither lift nor hold the lens.
+TEST(CameraClearance, NearPartBoundsLeavesOutOnlyPartsThatCannotMatter) {
+    Runtime rt;
+    const auto pillar = [] {
+        MeshBuilder b;
+        b.AddBox({0, 2, 0}, {0.6f, 4, 0.6f}, Color::White());
+        return b.BuildShared();
+    }();
+    GameObject* arch = GameObject::Create("Arch");
+    arch->GetTransform().SetPosition({0, -20, 30});
+    arch->GetTransform().SetLocalEulerAngles({60, 10, 0});
+    for (int i = 0; i < 12; ++i) {
+        GameObject* post = GameObject::Create("Post", &arch->GetTransform());
+        post->GetTransform().SetLocalPosition({-11.0f + 2 * static_cast<float>(i), 20, static_cast<float>(i % 3)});
+        post->GetTransform().SetLocalEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+        post->AddComponent<MeshRenderer>()->mesh = pillar;
+        GameObject* cap = GameObject::Create("Cap", &post->GetTransform());
+        cap->GetTransform().SetLocalPosition({0, 4, 0});
+        cap->AddComponent<MeshRenderer>()->mesh = pillar;
+    }
+    std::vector<Bounds> all;
+    CameraClearance::PartBounds(*arch, all);
+    ASSERT_EQ(all.size(), 24u);
+    const auto same = [](const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; };
+    const float m = CameraClearance::Margin;
+    game::ReachMemo memo;
+    // Swept over the posts and a little beyond, at their mid height.
+    Vector3 lo = all[0].Min(), hi = all[0].Max();
+    for (const Bounds& b : all) {
+        lo = {std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().y), std::min(lo.z, b.Min().z)};
+        hi = {std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().y), std::max(hi.z, b.Max().z)};
+    }
+    int leftOutSomewhere = 0, keptSomewhere = 0;
+    for (float x = lo.x - 4; x <= hi.x + 4; x += 0.25f)
+        for (float z = lo.z - 4; z <= hi.z + 4; z += 0.25f) {
+            const Vector3 lens{x, (lo.y + hi.y) / 2, z};
+            std::vector<Bounds> near;
+            const bool leftOut = CameraClearance::NearPartBounds(*arch, lens, m, near, &memo);
+            ASSERT_EQ(leftOut, near.size() < all.size());
+            leftOutSomewhere += leftOut;
+            size_t k = 0;
+            for (const Bounds& b : all) {
+                if (k < near.size() && same(near[k], b)) {
+                    ++k;
+                    continue;
+                }
+                const std::vector<Bounds> one{b};
+                ASSERT_EQ(CameraClearance::Lift(one, lens, m).y, lens.y) << x << ", " << z;
+                ASSERT_FALSE(CameraClearance::InsideAny(one, lens, m)) << x << ", " << z;
+            }
+            ASSERT_EQ(k, near.size()) << "the kept boxes are PartBounds' own, in order";
+            keptSomewhere += !near.empty();
+        }
+    EXPECT_GT(leftOutSomewhere, 100);
+    EXPECT_GT(keptSomewhere, 100);
+}
+
 // The memo keeps a model's reach across frames; every change that could move it
 // must be seen, and turning parts (every frame in a race) must not cost a walk.
 TEST(CameraClearance, TheReachMemoFollowsEveryChangeThatMovesTheReach) {
@@ -193,14 +252,16 @@ TEST(CameraClearance, TheReachMemoFollowsEveryChangeThatMovesTheReach) {
         {"that part moved out again", [&] { spare->GetTransform().SetParent(nullptr, false); }, true},
         {"a part destroyed", [&] { Destroy(hand); }, true},
     };
+    using Box = game::ReachMemo::LocalBox;
+    const auto same = [](const Box& a, const Box& b) { return a.any == b.any && a.lo == b.lo && a.hi == b.hi; };
     game::ReachMemo memo;
-    float last = memo.Reach(*root);
+    Box last = memo.Reach(*root);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        const float fresh = game::ReachMemo().Reach(*root);
-        EXPECT_FLOAT_EQ(memo.Reach(*root), fresh);
-        EXPECT_EQ(fresh != last, c.moves);
+        const Box fresh = game::ReachMemo().Reach(*root);
+        EXPECT_TRUE(same(memo.Reach(*root), fresh));
+        EXPECT_EQ(!same(fresh, last), c.moves);
         last = fresh;
     }
 }
