@@ -11,6 +11,7 @@ struct AudioClip::Pending {
     std::function<std::vector<float>()> make;
     std::once_flag once;
     std::atomic<bool> made{false};
+    std::vector<float> samples;
 };
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
@@ -38,9 +39,9 @@ void AudioClip::CheckFormat() {
     }
 }
 
-void AudioClip::MakeSamples() const {
+const std::vector<float>& AudioClip::MadeSamples() const {
     Pending& p = *m_pending;
-    if (p.made.load(std::memory_order_acquire)) return;
+    if (p.made.load(std::memory_order_acquire)) return p.samples;
     std::call_once(p.once, [&] {
         std::vector<float> samples = p.make ? p.make() : std::vector<float>{};
         const size_t want = m_frameCount * static_cast<size_t>(m_channels);
@@ -49,10 +50,11 @@ void AudioClip::MakeSamples() const {
                          " frames where ", m_frameCount, " were announced; fitted to the announced length");
             samples.resize(want, 0.0f);
         }
-        m_samples = std::move(samples);
+        p.samples = std::move(samples);
         p.make = nullptr;
         p.made.store(true, std::memory_order_release);
     });
+    return p.samples;
 }
 
 bool AudioClip::HasSamples() const { return !m_pending || m_pending->made.load(std::memory_order_acquire); }

@@ -28,10 +28,7 @@ public:
     AudioClip(std::string name, size_t frameCount, int channels, std::function<std::vector<float>()> makeSamples);
 
     const std::string& Name() const { return m_name; }
-    const std::vector<float>& Samples() const {
-        if (m_pending) MakeSamples();
-        return m_samples;
-    }
+    const std::vector<float>& Samples() const { return m_pending ? MadeSamples() : m_samples; }
     int Channels() const { return m_channels; }
     int Frequency() const { return m_frequency; }
     size_t FrameCount() const { return m_frameCount; }
@@ -42,15 +39,16 @@ public:
 
 private:
     struct Pending;
-    void MakeSamples() const;
+    const std::vector<float>& MadeSamples() const;
     void CheckFormat();
 
     std::string m_name;
-    mutable std::vector<float> m_samples;
+    std::vector<float> m_samples;
     int m_channels;
     int m_frequency;
     size_t m_frameCount = 0;
-    std::shared_ptr<Pending> m_pending; // kept once made, so the clip stays copyable and movable
+    // Shared by copies, which then make and hold the samples once between them.
+    std::shared_ptr<Pending> m_pending;
 };
 
 } // namespace engine

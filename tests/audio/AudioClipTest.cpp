@@ -32,6 +32,17 @@ TEST(AudioClipMadeOnRead, HasItsLengthAtOnceAndMakesItsSamplesOnceWhenFirstRead)
     EXPECT_EQ(clip.Samples()[100], 0.25f);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(clip.HasSamples());
+
+    // A copy taken before the first read shares the making: whichever reads first makes them once.
+    const AudioClip early("ping", 10, 1, [&made] {
+        ++made;
+        return std::vector<float>(10, 0.5f);
+    });
+    const AudioClip copy = early;
+    EXPECT_EQ(copy.Samples().size(), 10u);
+    EXPECT_TRUE(early.HasSamples());
+    EXPECT_EQ(early.Samples(), copy.Samples());
+    EXPECT_EQ(made, 2);
 }
 
 TEST(AudioClipMadeOnRead, SamplesOfAnotherLengthAreFittedToTheAnnouncedOneAndLogged) {
