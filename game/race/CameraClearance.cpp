@@ -139,21 +139,26 @@ namespace {
 // Whether no part box inside `local` (placed by `toWorld`) comes within `clear` of
 // `point` across the road, with room for the rounding between this bound and the
 // parts' own products.
-bool BoxOutOfReach(const ReachMemo::LocalBox& local, const Matrix4& toWorld, Vector3 point, float clear) {
+// A box whose top, grown by the margin, stays below the point can neither lift nor
+// hold it either, however near across.
+bool BoxOutOfReach(const ReachMemo::LocalBox& local, const Matrix4& toWorld, Vector3 point, float margin) {
     if (!local.any) return true;
+    const float clear = margin + CameraClearance::LiftBlend;
     const Vector3 c = (local.lo + local.hi) * 0.5f, e = (local.hi - local.lo) * 0.5f;
     const Vector3 center = toWorld.MultiplyPoint(c);
     auto across = [&](int row) {
         return std::fabs(toWorld.m[0][row]) * e.x + std::fabs(toWorld.m[1][row]) * e.y + std::fabs(toWorld.m[2][row]) * e.z;
     };
-    const float ex = across(0) * 1.001f + 0.01f, ez = across(2) * 1.001f + 0.01f;
+    const float ex = across(0) * 1.001f + 0.01f, ey = across(1) * 1.001f + 0.01f, ez = across(2) * 1.001f + 0.01f;
+    if (!std::isfinite(ex) || !std::isfinite(ey) || !std::isfinite(ez)) return false;
+    if (center.y + ey + margin < point.y) return true;
     const float dx = std::max(0.0f, std::fabs(point.x - center.x) - ex);
     const float dz = std::max(0.0f, std::fabs(point.z - center.z) - ez);
-    return std::isfinite(ex) && std::isfinite(ez) && dx * dx + dz * dz > clear * clear;
+    return dx * dx + dz * dz > clear * clear;
 }
 
 // CollectPartBounds, leaving out the subtrees that are out of reach of `point`.
-void CollectNearPartBounds(const GameObject& node, const Matrix4& toWorld, Vector3 point, float clear, ReachMemo* memo,
+void CollectNearPartBounds(const GameObject& node, const Matrix4& toWorld, Vector3 point, float margin, ReachMemo* memo,
                            std::vector<Bounds>& out, bool& leftOut) {
     if (!node.ActiveInHierarchy()) return;
     node.ForEachComponent<MeshRenderer>([&](const MeshRenderer& renderer) {
@@ -163,11 +168,11 @@ void CollectNearPartBounds(const GameObject& node, const Matrix4& toWorld, Vecto
         const GameObject& below = child->GetGameObject();
         const Matrix4 childToWorld = toWorld * child->LocalMatrix();
         const ReachMemo::LocalBox local = memo ? memo->Reach(below) : RootReach(below);
-        if (BoxOutOfReach(local, childToWorld, point, clear)) {
+        if (BoxOutOfReach(local, childToWorld, point, margin)) {
             leftOut = leftOut || local.any;
             continue;
         }
-        CollectNearPartBounds(below, childToWorld, point, clear, memo, out, leftOut);
+        CollectNearPartBounds(below, childToWorld, point, margin, memo, out, leftOut);
     }
 }
 } // namespace
@@ -181,17 +186,20 @@ bool CameraClearance::OutOfReach(const GameObject& root, Vector3 point, float ma
     for (const Transform* t = &node; t; t = t->Parent()) reach *= LargestScale(t->LocalScale());
     // Room for float rounding between this bound and the boxes' matrix products.
     reach = reach * 1.001f + 0.01f;
+    if (!std::isfinite(reach)) return false;
     const Vector3 center = node.Position();
+    // Wholly below the lens (its top grown by the margin): nothing to rise over or leave.
+    if (center.y + reach + margin < point.y) return true;
     const float dx = std::max(0.0f, std::fabs(point.x - center.x) - reach);
     const float dz = std::max(0.0f, std::fabs(point.z - center.z) - reach);
     const float clear = margin + LiftBlend;
-    return std::isfinite(reach) && dx * dx + dz * dz > clear * clear;
+    return dx * dx + dz * dz > clear * clear;
 }
 
 bool CameraClearance::NearPartBounds(const GameObject& root, Vector3 point, float margin, std::vector<Bounds>& out,
                                      ReachMemo* memo) {
     bool leftOut = false;
-    CollectNearPartBounds(root, root.GetTransform().LocalToWorldMatrix(), point, margin + LiftBlend, memo, out, leftOut);
+    CollectNearPartBounds(root, root.GetTransform().LocalToWorldMatrix(), point, margin, memo, out, leftOut);
     return leftOut;
 }
 

@@ -58,9 +58,9 @@ struct CameraClearance {
     [[nodiscard]] static bool ModelBounds(const engine::GameObject& root, engine::Bounds& out);
     // Appends the world box of each enabled mesh renderer under `root`.
     static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
-    // True when the model under `root` is so far across the road from `point` that
-    // its ModelBounds box can neither lift `point` nor hold it (KeepOutside would
-    // pass it over). Decided from a box around the model that needs one matrix, not
+    // True when the model under `root` is so far across the road from `point`, or
+    // so far below it, that its ModelBounds box can neither lift `point` nor hold
+    // it (KeepOutside would pass it over). Decided from a box around the model that needs one matrix, not
     // one per part (ReachMemo), and the camera is far from most riders most of the
     // time. False when unsure.
     [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin,
