@@ -60,9 +60,10 @@ struct CameraClearance {
     static void PartBounds(const engine::GameObject& root, std::vector<engine::Bounds>& out);
     // True when the model under `root` is so far across the road from `point`, or
     // so far below it, that its ModelBounds box can neither lift `point` nor hold
-    // it (KeepOutside would pass it over). Decided from a box around the model that needs one matrix, not
-    // one per part (ReachMemo), and the camera is far from most riders most of the
-    // time. False when unsure.
+    // it (KeepOutside would pass it over). Decided from a ball about the model's
+    // origin that positions and scales place (ReachMemo keeps its radius), not a
+    // matrix per part; the camera is far from most riders most of the time. False
+    // when unsure.
     [[nodiscard]] static bool OutOfReach(const engine::GameObject& root, engine::Vector3 point, float margin,
                                          ReachMemo* memo = nullptr);
     // PartBounds without the parts of subtrees out of reach of `point` in that sense
