@@ -105,7 +105,7 @@ const char* WhyUnfit(const AudioClipCache::Entry& entry) {
 }
 
 // The clip's samples from its cache file, or rendered again (and the file rewritten)
-// when the file is gone or refused; `whenMissing` says whether a missing file is
+// when the file is gone or refused; `warnWhenMissing` says whether a missing file is
 // worth a warning (it was there at registration) or simply not made yet.
 Pcm16 ReadOrRender(const std::filesystem::path& cacheFolder, size_t i, bool warnWhenMissing) {
     const AudioClipCache cache(cacheFolder, kAudioContentVersion);
