@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
             engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
         driverPreload.emplace();
     }
+    // Nothing draws in a headless run: pictures are made only if code reads them.
+    if (cl->headless) game::PictureBook::MakeWhenRead(true);
 
     engine::Runtime runtime;
     // Systems are called in this order within each frame phase: input, then the UI's

@@ -12,7 +12,9 @@ several runs (see bench/README.md for the figures and how they were taken):
   - the race's frame time with the software renderer held to two threads
     (LP_NUM_THREADS=2), from the game's --bench lines;
   - headless autoplay: game seconds per CPU second over 20 races (whole process)
-    and marginal (20 races less 1), and whether the same seed gave the same report.
+    and marginal (20 races less 1), and whether the same seed gave the same report;
+    once from an empty data folder (a player's first run) and once with the caches
+    of an earlier windowed game copied in (a later run; progress still fresh).
 
 Any other installed game can be measured the same way (time to its first window,
 idle CPU, peak memory), interleaved with MotoDrum's runs:
@@ -218,9 +220,13 @@ def race_run(game, display, data):
     return out
 
 
-def headless_run(game, races, seed=7):
-    """Returns (game seconds raced, the report lines)."""
+def headless_run(game, races, seed=7, caches=None):
+    """Returns (game seconds raced, the report lines). With `caches`, a copy of an
+    earlier run's cache folder is put into the fresh data folder first: progress
+    starts afresh (so the seed's report is the same) but nothing needs making."""
     with tempfile.TemporaryDirectory() as data:
+        if caches:
+            shutil.copytree(caches, os.path.join(data, "cache"))
         proc = subprocess.Popen([game, "--headless", "--autoplay", "--races", str(races), "--seed", str(seed),
                                  "--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                 env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
@@ -228,6 +234,15 @@ def headless_run(game, races, seed=7):
     lines = [l for l in text.splitlines() if re.match(r"race \d+: ", l)]
     seconds = sum(float(m.group(1)) for l in lines for m in [re.search(r" time=([\d.]+)", l)] if m)
     return seconds, lines
+
+
+def window_caches(game, display, folder):
+    """Fills `folder` with the caches of one windowed launch and race (every clip
+    rendered, the pictures painted in the background), as a player's data folder
+    holds them after a first game."""
+    with tempfile.TemporaryDirectory() as data:
+        race_run(game, display, data)
+        shutil.copytree(os.path.join(data, "cache"), folder)
 
 
 def timed(fn, *args):
@@ -353,18 +368,44 @@ def main():
             xvfb.wait()
 
     if "headless" in parts:
-        rows = []
-        digests = set()
-        for i in range(args.runs):
-            (one, _), cpu1 = timed(headless_run, game, 1)
-            (many, lines), cpu20 = timed(headless_run, game, 20)
-            digests.add(hashlib.sha256("\n".join(lines).encode()).hexdigest())
-            rows.append({"20 races: game s": many, "20 races: CPU s": cpu20, "1 race: CPU s": cpu1,
-                         "game s per CPU s, whole process": many / cpu20,
-                         "game s per CPU s, marginal": (many - one) / max(1e-9, cpu20 - cpu1)})
-            print(f"  run {i + 1}: headless {rows[-1]}", flush=True)
-        median_rows("headless autoplay, seed 7", rows)
-        print("  same seed, same report:", "yes" if len(digests) == 1 else f"NO ({len(digests)} different reports)")
+        # The warm rows start from the caches a windowed game leaves behind; without
+        # Xvfb, from those of a headless run (which makes only what it reads).
+        with tempfile.TemporaryDirectory() as scratch:
+            caches = os.path.join(scratch, "cache")
+            try:
+                xvfb, display = start_xvfb()
+                try:
+                    window_caches(game, display, caches)
+                finally:
+                    xvfb.terminate()
+                    xvfb.wait()
+            except (OSError, SystemExit):
+                with tempfile.TemporaryDirectory() as data:
+                    subprocess.run([game, "--headless", "--autoplay", "--races", "1", "--data-dir", data],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+                    if os.path.isdir(os.path.join(data, "cache")):
+                        shutil.copytree(os.path.join(data, "cache"), caches)
+            warm = caches if os.path.isdir(caches) else None
+            files = sum(len(f) for _, _, f in os.walk(caches)) if warm else 0
+            print(f"  warm rows: {files} cache files copied into each fresh data folder", flush=True)
+            for label, folder in (("first run (empty data folder)", None), ("warm caches", warm)):
+                rows = []
+                digests = set()
+                for i in range(args.runs):
+                    (one, _), cpu1 = timed(headless_run, game, 1, 7, folder)
+                    (many, lines), cpu20 = timed(headless_run, game, 20, 7, folder)
+                    digests.add(hashlib.sha256("\n".join(lines).encode()).hexdigest())
+                    rows.append({"20 races: game s": many, "20 races: CPU s": cpu20, "1 race: CPU s": cpu1,
+                                 "game s per CPU s, whole process": many / cpu20,
+                                 "game s per CPU s, marginal": (many - one) / max(1e-9, cpu20 - cpu1)})
+                    print(f"  run {i + 1}: headless, {label}: {rows[-1]}", flush=True)
+                median_rows(f"headless autoplay, seed 7, {label}", rows)
+                print("  same seed, same report:", "yes" if len(digests) == 1 else f"NO ({len(digests)} different reports)")
+                if label.startswith("first"):
+                    first_digests = digests
+                elif digests != first_digests:
+                    print("  warm and first-run reports differ")
 
 
 if __name__ == "__main__":

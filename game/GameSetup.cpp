@@ -1,5 +1,6 @@
 #include "game/GameSetup.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/AdvertisingAndAnalytics.h"
 #include "game/ads/UmengControl.h"
@@ -29,7 +30,9 @@ const GameOptions& Options() { return g_options; }
 
 void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     g_options = options;
-    RegisterAudioContent();
+    // Without a device nothing ever reads a clip's samples: the clips are registered by length.
+    const auto* audio = runtime.GetSystem<engine::AudioSystem>();
+    RegisterAudioContent(audio && audio->UsingDevice());
     RegisterDialogPictures();
     RegisterToolkitUiTypes();
     RegisterScreenTypes();

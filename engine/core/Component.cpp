@@ -30,6 +30,7 @@ bool Component::IsActiveAndEnabled() const { return m_enabled && m_gameObject &&
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (m_gameObject) m_gameObject->GetTransform().TouchReach();
     if (!m_awoken || !m_gameObject->ActiveInHierarchy() || DestroyRequested()) return;
     Runtime* rt = Runtime::Current();
     if (enabled)
@@ -56,6 +57,7 @@ SequenceId Component::StartSequence(const std::string& name, Sequence sequence) 
     handle.promise().state = state.get();
     detail::SequenceState* raw = state.get();
     m_sequences.push_back(std::move(state));
+    if (m_runtime) m_runtime->NoteWork(*this);
     // Like any coroutine start, the body runs at once up to its first wait.
     rt->ResumeState(*this, *raw);
     return raw->id;
@@ -105,6 +107,7 @@ void Component::Invoke(const std::string& name, std::function<void()> fn, float 
     if (!rt || !fn) return;
     m_invokes.push_back({name, std::move(fn), rt->Clock().time + std::max(0.0f, delaySeconds), repeatRate,
                          rt->Clock().frameCount});
+    if (m_runtime) m_runtime->NoteWork(*this);
 }
 
 void Component::CancelInvoke(const std::string& name) {

@@ -118,12 +118,14 @@ private:
     bool HasPendingWork() const { return !m_sequences.empty() || !m_invokes.empty(); }
 
     GameObject* m_gameObject = nullptr;
+    class Runtime* m_runtime = nullptr;   // the one it is registered with
     std::uint32_t m_classId = UINT32_MAX; // detail::ComponentClassId, set on attaching
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_onEnableCalled = false; // OnEnable ran without a matching OnDisable
     bool m_sequencesDirty = false;
+    bool m_inWorkList = false;     // on the runtime's list of components with sequences or delayed calls
     std::vector<std::unique_ptr<detail::SequenceState>> m_sequences;
     std::vector<InvokeEntry> m_invokes;
 };

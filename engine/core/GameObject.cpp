@@ -25,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->m_gameObject = this;
     c->m_classId = detail::ComponentClassId(typeid(*c));
     m_components.push_back(std::move(component));
+    m_transform.TouchReach();
     Runtime* rt = Runtime::Current();
     rt->RegisterComponent(c);
     if (m_activeInHierarchy && !DestroyRequested()) rt->CallAwakeAndEnable(*c);
@@ -48,6 +49,7 @@ void GameObject::RefreshActive() {
         bool now = o->m_activeSelf && (!parent || parent->GetGameObject().m_activeInHierarchy);
         if (now != o->m_activeInHierarchy) {
             o->m_activeInHierarchy = now;
+            o->m_transform.TouchReach();
             changed.push_back(o);
         }
         const auto& children = o->m_transform.Children();

@@ -53,6 +53,12 @@ public:
                 if (auto* t = detail::ComponentAs<T>(c.get(), c->m_classId)) return t;
         return nullptr;
     }
+    // GetComponents without the list: `fn` for each in order (for lookups made every frame).
+    template <class T, class Fn> void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : m_components)
+            if (!c->DestroyRequested())
+                if (auto* t = detail::ComponentAs<T>(c.get(), c->m_classId)) fn(*t);
+    }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)

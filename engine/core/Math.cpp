@@ -21,12 +21,6 @@ Quaternion Quaternion::Normalized() const {
     return {x / len, y / len, z / len, w / len};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 Vector3 Quaternion::EulerAngles() const {
     Quaternion q = Normalized();
     // Rotation matrix entries needed for the y-x-z decomposition.

@@ -9,7 +9,38 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 constexpr int kMaxDestroyRounds = 16;
+
+enum HookBits : std::uint8_t { kHasFixedUpdate = 1, kHasUpdate = 2, kHasLateUpdate = 4, kHooksKnown = 8 };
 } // namespace
+
+// Which of FixedUpdate, Update and LateUpdate the component's class defines itself,
+// worked out once per class. With GCC a bound member pointer gives the function a
+// virtual call would reach; elsewhere every class counts as defining all three.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+std::uint8_t Runtime::OwnHooks(Component& c) {
+    using Fn = void (*)(Component*);
+    static Component plain;
+    std::uint8_t bits = 0;
+    if (Fn(c.*(&Component::FixedUpdate)) != Fn(plain.*(&Component::FixedUpdate))) bits |= kHasFixedUpdate;
+    if (Fn(c.*(&Component::Update)) != Fn(plain.*(&Component::Update))) bits |= kHasUpdate;
+    if (Fn(c.*(&Component::LateUpdate)) != Fn(plain.*(&Component::LateUpdate))) bits |= kHasLateUpdate;
+    return bits;
+}
+#pragma GCC diagnostic pop
+#else
+std::uint8_t Runtime::OwnHooks(Component&) { return kHasFixedUpdate | kHasUpdate | kHasLateUpdate; }
+#endif
+
+std::uint8_t Runtime::HooksOf(Component& c) {
+    static std::uint8_t known[detail::kMaxComponentClasses] = {};
+    const bool cacheable = c.m_classId < detail::kMaxComponentClasses;
+    if (cacheable && known[c.m_classId]) return known[c.m_classId];
+    const std::uint8_t bits = kHooksKnown | OwnHooks(c);
+    if (cacheable) known[c.m_classId] = bits;
+    return bits;
+}
 
 Runtime::Runtime() : m_previous(g_current) { g_current = this; }
 
@@ -90,7 +121,23 @@ GameObject* Runtime::NewObject(const std::string& name) {
 
 void Runtime::RegisterComponent(Component* component) {
     component->m_instanceId = m_nextInstanceId++;
+    component->m_runtime = this;
     m_components.push_back(component);
+    const std::uint8_t hooks = HooksOf(*component);
+    if (hooks & kHasFixedUpdate) m_fixedUpdaters.push_back(component);
+    if (hooks & kHasUpdate) m_updaters.push_back(component);
+    if (hooks & kHasLateUpdate) m_lateUpdaters.push_back(component);
+    m_unstarted.push_back(component);
+    if (component->HasPendingWork()) NoteWork(*component);
+}
+
+void Runtime::NoteWork(Component& c) {
+    if (c.m_inWorkList) return;
+    c.m_inWorkList = true;
+    // Kept in creation (instance id) order, as the pass over every component had them.
+    auto at = std::upper_bound(m_working.begin(), m_working.end(), c.m_instanceId,
+                               [](std::uint64_t id, const Component* other) { return id < other->m_instanceId; });
+    m_working.insert(at, &c);
 }
 
 Runtime::AwakeBatch::AwakeBatch() {
@@ -149,6 +196,7 @@ void Runtime::ObjectDeactivated(GameObject& object) {
 void Runtime::RequestDestroy(Object* object) {
     if (object->m_destroyRequested) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->GetTransform().TouchReach();
         // The whole subtree counts as absent from now on.
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
@@ -160,6 +208,7 @@ void Runtime::RequestDestroy(Object* object) {
         }
         m_pendingDestroyObjects.push_back(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
+        c->GetTransform().TouchReach();
         c->m_destroyRequested = true;
         m_pendingDestroyComponents.push_back(c);
     }
@@ -230,7 +279,10 @@ void Runtime::FlushDestroyed() {
     if (!any) return;
     // Drop the dead from the update list while they are still allocated, then free
     // them: components first (their objects still exist), then objects.
-    std::erase_if(m_components, [](Component* c) { return !c->m_life->alive; });
+    const auto dead = [](Component* c) { return !c->m_life->alive; };
+    std::erase_if(m_components, dead);
+    for (auto* list : {&m_fixedUpdaters, &m_updaters, &m_lateUpdaters, &m_unstarted, &m_working})
+        std::erase_if(*list, dead);
     for (const auto& o : m_objects)
         std::erase_if(o->m_components, [](const std::unique_ptr<Component>& c) { return !c->m_life->alive; });
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return !o->m_life->alive; });
@@ -247,24 +299,27 @@ void Runtime::DestroyAll() {
 
 // ---- the frame ----------------------------------------------------------------
 
-template <class Fn> void Runtime::ForEachCallable(Fn&& fn) {
+template <class Fn> void Runtime::ForEachCallable(std::vector<Component*>& list, Fn&& fn) {
     // Components added during the loop wait for the next frame.
-    size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->m_started && c->m_enabled && !c->m_destroyRequested && c->m_gameObject->m_activeInHierarchy) fn(*c);
     }
 }
 
 void Runtime::RunStarts() {
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    bool any = false;
+    for (size_t i = 0; i < m_unstarted.size(); ++i) {
+        Component* c = m_unstarted[i];
         if (c && !c->m_started && c->m_awoken && c->m_enabled && !c->m_destroyRequested &&
             c->m_gameObject->m_activeInHierarchy) {
             c->m_started = true;
+            any = true;
             c->Start();
         }
     }
+    if (any) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
 }
 
 bool Runtime::Ready(const detail::SequenceState& s, Phase phase) const {
@@ -297,10 +352,24 @@ void Runtime::ResumeState(Component& owner, detail::SequenceState& s) {
 }
 
 void Runtime::RunSequences(Phase phase) {
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    // In creation order; a component that gains work during the pass is reached in
+    // it when it comes after the one being run (its place is found by instance id,
+    // since the list may grow anywhere).
+    for (size_t i = 0; i < m_working.size();) {
+        Component* c = m_working[i];
+        const std::uint64_t id = c->m_instanceId;
+        const auto next = [&] {
+            if (i < m_working.size() && m_working[i] == c) return i + 1;
+            return static_cast<size_t>(
+                std::upper_bound(m_working.begin(), m_working.end(), id,
+                                 [](std::uint64_t v, const Component* other) { return v < other->m_instanceId; }) -
+                m_working.begin());
+        };
         // Once destruction is asked for, the component counts as absent: nothing of it resumes.
-        if (!c || c->m_destroyRequested || !c->HasPendingWork()) continue;
+        if (c->m_destroyRequested || !c->HasPendingWork()) {
+            i = next();
+            continue;
+        }
         for (size_t j = 0; j < c->m_sequences.size(); ++j) {
             detail::SequenceState* s = c->m_sequences[j].get();
             if (s->finished || s->cancelled || s->running || !Ready(*s, phase)) continue;
@@ -319,7 +388,13 @@ void Runtime::RunSequences(Phase phase) {
             }
         }
         c->SweepSequences();
+        i = next();
     }
+    std::erase_if(m_working, [](Component* c) {
+        if (c->HasPendingWork()) return false;
+        c->m_inWorkList = false;
+        return true;
+    });
 }
 
 // Frame order (each step sees what the steps before it did):
@@ -349,15 +424,15 @@ void Runtime::Frame(float unscaledDelta) {
         m_fixedAccumulator -= step;
         m_time.inFixedStep = true;
         m_time.fixedTime += step;
-        ForEachCallable([](Component& c) { c.FixedUpdate(); });
+        ForEachCallable(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(static_cast<float>(step));
         m_time.inFixedStep = false;
     }
 
     RunStarts();
-    ForEachCallable([](Component& c) { c.Update(); });
+    ForEachCallable(m_updaters, [](Component& c) { c.Update(); });
     RunSequences(Phase::Resume);
-    ForEachCallable([](Component& c) { c.LateUpdate(); });
+    ForEachCallable(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->Render();
 
     m_inEndPhase = true;

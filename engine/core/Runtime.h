@@ -123,7 +123,11 @@ private:
     bool Ready(const detail::SequenceState& state, Phase phase) const;
     void ResumeState(Component& owner, detail::SequenceState& state);
     void RunStarts();
-    template <class Fn> void ForEachCallable(Fn&& fn);
+    template <class Fn> void ForEachCallable(std::vector<Component*>& list, Fn&& fn);
+    // Called by Component when it gains a sequence or a delayed call.
+    void NoteWork(Component& c);
+    static std::uint8_t OwnHooks(Component& c);
+    static std::uint8_t HooksOf(Component& c);
 
     TimeState m_time;
     double m_fixedAccumulator = 0;
@@ -134,6 +138,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components; // creation order; the dead leave at the end of the frame
+    // The same order, holding only what each pass can call: the components whose
+    // class has its own FixedUpdate, Update or LateUpdate (one list each), those not
+    // started yet, and those with sequences or delayed calls. The frame's passes go
+    // over these rather than over every component.
+    std::vector<Component*> m_fixedUpdaters, m_updaters, m_lateUpdaters;
+    std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_working;
     std::vector<GameObject*> m_pendingDestroyObjects;
     std::vector<Component*> m_pendingDestroyComponents;
     std::vector<DelayedDestroy> m_delayedDestroys;

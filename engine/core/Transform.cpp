@@ -8,6 +8,7 @@
 namespace engine {
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (m_parent && !(p == m_localPosition)) m_parent->TouchReach();
     m_localPosition = p;
     Touch();
 }
@@ -28,6 +29,7 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    if (m_parent && !(s == m_localScale)) m_parent->TouchReach();
     m_localScale = s;
     Touch();
 }
@@ -96,6 +98,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 void Transform::DetachFromParent() {
     if (!m_parent) return;
     ++s_hierarchyVersion;
+    m_parent->TouchReach();
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
@@ -114,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     ++s_hierarchyVersion;
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    if (parent) parent->TouchReach();
     if (keepWorldPlacement) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,6 +86,15 @@ public:
     // Bumped whenever any transform gains, loses or changes its parent: caches of
     // values that hang on the parent chain (UI rectangles) check it.
     static unsigned HierarchyVersion() { return s_hierarchyVersion; }
+    // Bumped whenever something below this transform changes that decides how far
+    // from its origin the parts under it can be: a descendant's local position or
+    // scale, the tree under it, which objects there are active, their components or
+    // whether those are enabled. Rotations leave it alone (a spinning wheel keeps it).
+    std::uint64_t ReachVersion() const { return m_reachVersion; }
+    // This transform and its ancestors take a new ReachVersion.
+    void TouchReach() {
+        for (Transform* t = this; t; t = t->m_parent) ++t->m_reachVersion;
+    }
 
 private:
     friend class GameObject;
@@ -102,6 +112,7 @@ private:
     Vector3 m_localEuler{};
     bool m_eulerSet = false;
     unsigned m_version = 0;
+    std::uint64_t m_reachVersion = 0;
     static inline unsigned s_hierarchyVersion = 0;
 };
 

@@ -13,6 +13,13 @@ std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, Text
     return std::shared_ptr<Texture>(new Texture(std::move(image), filter, wrap));
 }
 
+std::shared_ptr<Texture> Texture::CreateUnmade(std::function<Image()> source, TextureFilter filter, TextureWrap wrap) {
+    std::shared_ptr<Texture> texture(new Texture(Image(), filter, wrap));
+    texture->m_source = std::move(source);
+    texture->m_unmade = texture->m_source != nullptr;
+    return texture;
+}
+
 Texture::~Texture() {
     if (m_gpuHandle && Releaser()) Releaser()(m_gpuHandle);
 }

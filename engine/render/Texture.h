@@ -21,19 +21,38 @@ class Texture {
 public:
     static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear,
                                            TextureWrap wrap = TextureWrap::Clamp);
+    // A texture whose picture (and so its size) is made by `source` only when first
+    // read: runs that draw nothing and ask no sizes never make it.
+    static std::shared_ptr<Texture> CreateUnmade(std::function<Image()> source, TextureFilter filter = TextureFilter::Linear,
+                                                 TextureWrap wrap = TextureWrap::Clamp);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     std::string name;
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const {
+        if (m_unmade) Pixels();
+        return m_width;
+    }
+    int Height() const {
+        if (m_unmade) Pixels();
+        return m_height;
+    }
     // The picture; one let go after upload is made again from its source first.
     const Image& Pixels() const {
-        if (m_image.Empty() && m_source) m_image = m_source();
+        if (m_image.Empty() && m_source) {
+            m_image = m_source();
+            if (m_unmade) {
+                m_unmade = false;
+                m_width = m_image.Width();
+                m_height = m_image.Height();
+            }
+        }
         return m_image;
     }
+    // False while a texture made by CreateUnmade has not been read.
+    bool Made() const { return !m_unmade; }
     // Edits go to the GPU at the next draw that uses the texture.
     Image& EditPixels() {
         Pixels();
@@ -41,6 +60,7 @@ public:
         return m_image;
     }
     void Replace(Image image) {
+        m_unmade = false;
         m_image = std::move(image);
         m_width = m_image.Width();
         m_height = m_image.Height();
@@ -88,7 +108,8 @@ private:
 
     mutable Image m_image;
     std::function<Image()> m_source;
-    int m_width = 0, m_height = 0;
+    mutable int m_width = 0, m_height = 0;
+    mutable bool m_unmade = false;
     bool m_keepPixels = false;
     TextureFilter m_filter;
     TextureWrap m_wrap;

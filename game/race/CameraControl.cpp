@@ -219,18 +219,42 @@ void CameraControl::Place() {
 
 // The swoop and the zoom pass close to the riders and, after the finish, the
 // arch; the lens stops at the outside of a model instead of cutting into it.
+// Riders (and the arch's parts) out of reach are left out of the boxes: they could neither lift the lens
+// nor hold it, so the result is the same unless the lens ends up inside one of the
+// boxes kept, where the way out might cross a left-out one; then every box is made.
 Vector3 CameraControl::ClearOfModels(Vector3 position) {
-    m_clearance.clear();
-    for (const auto& handle : GameCentral::Players) {
-        const game::Player* rider = handle.Get();
-        const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
-        Bounds box;
-        if (model && CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
-    }
+    constexpr float margin = CameraClearance::Margin;
     if (!m_track) m_track = FindObjectOfType<SceneControl>();
-    if (const SceneControl* track = m_track.Get())
-        if (const GameObject* finish = track->finishObject.Get()) CameraClearance::PartBounds(*finish, m_clearance);
-    return CameraClearance::KeepOutside(m_clearance, position, CameraClearance::Margin);
+    auto collect = [&](bool all) {
+        bool leftOut = false;
+        m_clearance.clear();
+        for (const auto& handle : GameCentral::Players) {
+            const game::Player* rider = handle.Get();
+            const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
+            if (!model) continue;
+            if (!all && CameraClearance::OutOfReach(*model, position, margin, &m_reach)) {
+                leftOut = true;
+                continue;
+            }
+            Bounds box;
+            if (CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
+        }
+        if (const SceneControl* track = m_track.Get())
+            if (const GameObject* finish = track->finishObject.Get()) {
+                if (all)
+                    CameraClearance::PartBounds(*finish, m_clearance);
+                else if (CameraClearance::NearPartBounds(*finish, position, margin, m_clearance, &m_reach))
+                    leftOut = true;
+            }
+        return leftOut;
+    };
+    const bool leftOut = collect(false);
+    const Vector3 lifted = CameraClearance::Lift(m_clearance, position, margin);
+    if (leftOut && CameraClearance::InsideAny(m_clearance, lifted, margin)) {
+        collect(true);
+        return CameraClearance::KeepOutside(m_clearance, position, margin);
+    }
+    return CameraClearance::LeaveBoxes(m_clearance, lifted, margin);
 }
 
 } // namespace game

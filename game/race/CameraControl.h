@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Bounds.h"
+#include "game/race/CameraClearance.h"
 #include "game/race/GameState.h"
 
 namespace engine {
@@ -127,6 +128,7 @@ private:
     engine::Vector3 m_orbitPosition{};
     bool m_hasOrbit = false;
     std::vector<engine::Bounds> m_clearance; // the models' boxes, reused from frame to frame
+    ReachMemo m_reach;
     engine::Handle<SceneControl> m_track;
 };
 

@@ -116,6 +116,23 @@ TEST_F(GameProcess, ASignalEndsTheLoopCleanlyWithTheConventionalStatus) {
     }
 }
 
+// Headless, nothing hears a clip or sees a picture: a race on an empty data folder
+// renders no audio and paints nothing, so no cache file is made.
+TEST_F(GameProcess, AHeadlessRaceMakesNoSoundAndPaintsNoPicture) {
+    const std::filesystem::path data = dir / "data";
+    Game game(data, {"--autoplay", "--races", "1", "--seed", "7"}, dir / "game.log");
+    ASSERT_EQ(game.Wait(120), 0) << game.Output();
+    EXPECT_TRUE(game.Said("race 1: ")) << game.Output();
+    EXPECT_TRUE(game.Said("14 clips registered by length")) << game.Output();
+    EXPECT_TRUE(game.Said("0 read from the cache, 0 painted")) << game.Output();
+    std::vector<std::string> cached;
+    std::error_code error;
+    if (std::filesystem::exists(data / "cache", error))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data / "cache", error))
+            if (e.is_regular_file()) cached.push_back(e.path().filename().string());
+    EXPECT_TRUE(cached.empty()) << cached.size() << " cache files, the first " << cached.front();
+}
+
 TEST_F(GameProcess, ALaunchRemovesTheTemporariesOfKilledWrites) {
     const std::filesystem::path data = dir / "data";
     WriteFile(data / ".equipData.json.Zz9Yy8", std::string(4096, 'x'));

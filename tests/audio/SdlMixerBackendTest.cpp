@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +68,37 @@ TEST(AudioSdlMixer, OpensTheDummyDeviceAndPlaysAShortClip) {
     EXPECT_EQ(mixer->CachedClipCount(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A clip made on read: a device reads it when it first sounds; the silent back end
+// never does, yet its voice still ends after the clip's length.
+TEST(AudioSdlMixer, ADeviceMakesAClipMadeOnReadTheSilentBackEndNever) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto unmade = [] {
+        return std::make_shared<AudioClip>("Later", 4410, 1, [] { return Synth::Tone(Waveform::Sine, 440, 0.1f).Samples(); });
+    };
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "device" : "silent");
+        Runtime rt;
+        auto audio = std::make_shared<AudioSystem>(AudioSettings{.forceNull = !device});
+        rt.AddSystem(audio);
+        ASSERT_EQ(audio->UsingDevice(), device);
+        auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        const auto clip = unmade();
+        source->SetClip(clip);
+        source->Play();
+        EXPECT_EQ(clip->HasSamples(), device);
+        if (device) {
+            float peak = 0;
+            for (float s : clip->Samples()) peak = std::max(peak, std::abs(s));
+            EXPECT_GT(peak, 0.5f) << "the tone itself, not silence";
+        }
+        rt.Frame(0.05f);
+        EXPECT_TRUE(source->IsPlaying());
+        rt.Frame(0.06f);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_EQ(clip->HasSamples(), device);
+    }
 }
 
 TEST(AudioSdlMixer, AudioSystemFallsBackToSilenceWhenNoDeviceOpens) {

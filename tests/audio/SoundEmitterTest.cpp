@@ -25,7 +25,7 @@ constexpr HapticPattern kEveryPattern[] = {HapticPattern::Selection,   HapticPat
                                            HapticPattern::Failure,     HapticPattern::LightImpact, HapticPattern::MediumImpact,
                                            HapticPattern::HeavyImpact, HapticPattern::RigidImpact, HapticPattern::SoftImpact};
 
-std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds) {
+std::shared_ptr<AudioClip> EmitterClip(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::kMixerRate), 0.1f));
 }
 
@@ -53,7 +53,7 @@ protected:
         haptics = recorder.get();
         Haptics::Install(std::move(recorder));
         for (const char* name : {"MusicBG", "MusicBG_Light", "MusicBG_Heavy"})
-            Resources::Register<AudioClip>(std::string("AudioClips/") + name, Clip(name, 20));
+            Resources::Register<AudioClip>(std::string("AudioClips/") + name, EmitterClip(name, 20));
     }
     void TearDown() override {
         rt.DestroyAll();
@@ -200,7 +200,7 @@ TEST_F(SoundEmitterEffects, SwitchedOffTheyPlayNothingAndLoadNothing) {
     LogCapture log;
     SoundEmitter::IsPlayAudioClipSound = false;
     SoundEmitter::PlayAudioClipSound("button");
-    SoundEmitter::PlayAudioClipSound(Clip("Given", 0.5f));
+    SoundEmitter::PlayAudioClipSound(EmitterClip("Given", 0.5f));
     SoundEmitter::PlayButtonWaterSound();
     EXPECT_TRUE(null->Plays().empty());
     EXPECT_FALSE(log.Contains("AudioClips/"));
@@ -212,11 +212,11 @@ TEST_F(SoundEmitterEffects, SwitchedOffTheyPlayNothingAndLoadNothing) {
 }
 
 TEST_F(SoundEmitterEffects, FireOneShotsThatOverlapOnTheEffectsPlayer) {
-    Resources::Register<AudioClip>("AudioClips/button", Clip("button", 0.4f));
+    Resources::Register<AudioClip>("AudioClips/button", EmitterClip("button", 0.4f));
     SoundEmitter::PlayAudioClipSound("button");
     Frames(1, 0.1f);
     SoundEmitter::PlayAudioClipSound("button");
-    SoundEmitter::PlayAudioClipSound(Clip("Given", 0.4f));
+    SoundEmitter::PlayAudioClipSound(EmitterClip("Given", 0.4f));
     ASSERT_EQ(null->Plays().size(), 3u);
     for (const auto& play : null->Plays()) {
         EXPECT_TRUE(play.oneShot);
@@ -227,9 +227,9 @@ TEST_F(SoundEmitterEffects, FireOneShotsThatOverlapOnTheEffectsPlayer) {
 }
 
 TEST_F(SoundEmitterEffects, WaterSoundIsLoadedOnceAndKeptWhileOtherEffectsLoadEachTime) {
-    Resources::Register<AudioClip>("AudioClips/AudioWater", Clip("FirstWater", 0.3f));
+    Resources::Register<AudioClip>("AudioClips/AudioWater", EmitterClip("FirstWater", 0.3f));
     SoundEmitter::PlayButtonWaterSound();
-    Resources::Register<AudioClip>("AudioClips/AudioWater", Clip("SecondWater", 0.3f));
+    Resources::Register<AudioClip>("AudioClips/AudioWater", EmitterClip("SecondWater", 0.3f));
     SoundEmitter::PlayButtonWaterSound();
     SoundEmitter::PlayAudioClipSound("AudioWater");
     EXPECT_EQ(null->CountPlays("FirstWater"), 2u);

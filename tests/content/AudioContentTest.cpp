@@ -296,6 +296,66 @@ TEST_F(AudioContent, OnFirstUseReadsNothingAtRegistrationAndRepairsADamagedFileW
     fs::remove_all(folder);
 }
 
+// Without a device: every clip registered at its rendered length, nothing rendered,
+// read or written until something reads a clip's samples; then just that clip, from
+// a good cache file, or rendered (and its file made whole) when there is none.
+TEST_F(AudioContent, WhenHeardMakesNothingUntilSamplesAreReadAndThenOnlyThatClip) {
+    const std::string version = ".v" + std::to_string(game::kAudioContentVersion) + ".wav";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        const char* read;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const fs::path&) {}, "adddaysignreward", false},
+        {"a warm folder", [](const fs::path& f) { fs::copy(s_folder, f); }, "MusicBG_Light", false},
+        {"a warm folder with the clip's file damaged",
+         [&](const fs::path& f) {
+             fs::copy(s_folder, f);
+             ASSERT_TRUE(Files::WriteAtomic(f / ("button" + version), "not a sound file"));
+         },
+         "button", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = TempFolder("unheard");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.prepare(folder);
+        const auto before = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename()] = *Files::ReadAll(e.path());
+            return files;
+        }();
+
+        LogCapture log;
+        const game::AudioContentStats stats = game::RegisterAudioContent(folder, game::AudioLoading::WhenHeard);
+        EXPECT_EQ(stats.unheard, 14);
+        EXPECT_EQ(stats.rendered + stats.fromCache + stats.deferred, 0);
+        std::map<std::string, std::shared_ptr<AudioClip>> clips;
+        for (const std::string& name : AllNames()) {
+            SCOPED_TRACE(name);
+            clips[name] = Resources::Load<AudioClip>("AudioClips/" + name);
+            ASSERT_TRUE(clips[name]);
+            EXPECT_EQ(clips[name]->FrameCount(), s_clips[name]->FrameCount()) << "the length the recipe renders";
+            EXPECT_EQ(clips[name]->Channels(), s_clips[name]->Channels());
+            EXPECT_FALSE(clips[name]->HasSamples());
+        }
+        EXPECT_EQ(fs::is_empty(folder), before.empty()) << "nothing written";
+
+        EXPECT_TRUE(clips[c.read]->Samples() == s_clips[c.read]->Samples());
+        EXPECT_EQ(log.Contains(LogLevel::Warning, std::string(c.read) + version), c.warned);
+        EXPECT_EQ(Files::ReadAll(folder / (c.read + version)), Files::ReadAll(s_folder / (c.read + version)))
+            << "its file is there and whole";
+        for (const std::string& name : AllNames())
+            if (name != c.read) EXPECT_FALSE(clips[name]->HasSamples()) << name;
+        for (const auto& [file, bytes] : before)
+            if (file != c.read + version) EXPECT_EQ(Files::ReadAll(folder / file), bytes) << file << " untouched";
+        fs::remove_all(folder);
+    }
+}
+
 TEST_F(AudioContent, WithNoUsableCacheFolderEveryClipIsStillRegistered) {
     const fs::path blocker = TempFolder("blocked");
     ASSERT_TRUE(Files::WriteAtomic(blocker, "a file where the folder should be"));

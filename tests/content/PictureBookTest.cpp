@@ -48,6 +48,7 @@ protected:
         game::PictureBook::UseCache(m_folder);
     }
     void TearDown() override {
+        game::PictureBook::MakeWhenRead(false);
         game::PictureBook::StopBackground();
         game::PictureBook::UseCache(std::nullopt);
         fs::remove_all(m_folder);
@@ -129,6 +130,47 @@ TEST_F(PictureBookTest, RegisteringPaintsNothingAndTheFirstLoadPaintsOnce) {
     game::PictureBook::Add(name, [] { return Image(1, 1); });
     EXPECT_EQ(game::PictureBook::Get(name), texture);
     EXPECT_EQ(paints, 1);
+}
+
+// Runs without a window: a loaded picture is painted only when its size or pixels
+// are read, once, through the cache as usual; one nobody reads never is.
+TEST_F(PictureBookTest, MadeWhenReadPaintsOnlyWhatIsReadAndOnlyOnce) {
+    game::PictureBook::MakeWhenRead(true);
+    std::atomic<int> sizedPaints{0}, readPaints{0}, unreadPaints{0};
+    const std::string sized = AddCounted("Sized", &sizedPaints);
+    const std::string read = AddCounted("Read", &readPaints);
+    const std::string unread = AddCounted("Unread", &unreadPaints);
+    const game::PictureStats before = game::PictureBook::Stats();
+    auto a = Resources::Load<Texture>(sized), b = Resources::Load<Texture>(read), c = Resources::Load<Texture>(unread);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_FALSE(a->Made() || b->Made() || c->Made());
+    EXPECT_EQ(sizedPaints + readPaints + unreadPaints, 0);
+    EXPECT_FALSE(fs::exists(m_folder)) << "nothing written";
+
+    EXPECT_EQ(a->Width(), 24);
+    EXPECT_EQ(a->Height(), 16);
+    EXPECT_TRUE(SamePixels(b->Pixels(), SmallPicture(24, 16, Color::Hex(0x3380E6))));
+    EXPECT_EQ(b->Width(), 24);
+    EXPECT_EQ(sizedPaints, 1);
+    EXPECT_EQ(readPaints, 1);
+    EXPECT_EQ(unreadPaints, 0);
+    EXPECT_FALSE(c->Made());
+    EXPECT_EQ(game::PictureBook::Stats().painted - before.painted, 2);
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    EXPECT_TRUE(cache.Has(sized) && cache.Has(read));
+    EXPECT_FALSE(cache.Has(unread));
+
+    // Next launch, same mode: a cached picture is read back when read, not painted.
+    std::atomic<int> nextPaints{0};
+    const std::string next = sized + "-next-launch";
+    fs::copy_file(cache.PathFor(sized), cache.PathFor(next));
+    game::PictureBook::Add(next, [&nextPaints] {
+        ++nextPaints;
+        return Image(1, 1);
+    });
+    auto warm = game::PictureBook::Get(next);
+    EXPECT_EQ(warm->Height(), 16);
+    EXPECT_EQ(nextPaints, 0);
 }
 
 TEST_F(PictureBookTest, ASecondLaunchReadsTheCacheInsteadOfPainting) {

@@ -184,6 +184,33 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_TRUE(Has(journal, "late.Update"));
 }
 
+// Each pass calls only the classes that define its hook, so the order across
+// classes that define some of them (or inherit them) must still be creation order.
+TEST_F(Lifecycle, EachPassCallsInCreationOrderWhicheverHooksAClassDefines) {
+    struct UpdateOnly : Component {
+        Journal* journal = nullptr;
+        std::string label;
+        void Update() override { journal->push_back(label + ".Update"); }
+    };
+    struct InheritsUpdate : UpdateOnly {};
+    struct LateOnly : Component {
+        Journal* journal = nullptr;
+        void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+    };
+    GameObject::Create("a")->AddComponent<Recorder>(journal, "a");
+    auto* b = GameObject::Create("b")->AddComponent<UpdateOnly>();
+    b->journal = &journal, b->label = "b";
+    GameObject::Create("plain")->AddComponent<Component>();
+    auto* c = GameObject::Create("c")->AddComponent<InheritsUpdate>();
+    c->journal = &journal, c->label = "c";
+    GameObject::Create("d")->AddComponent<LateOnly>()->journal = &journal;
+    GameObject::Create("e")->AddComponent<Recorder>(journal, "e");
+    journal.clear();
+    rt.Frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"a.Start", "e.Start", "a.FixedUpdate", "e.FixedUpdate", "a.Update", "b.Update",
+                                "c.Update", "e.Update", "a.LateUpdate", "late.LateUpdate", "e.LateUpdate"}));
+}
+
 class Destruction : public Lifecycle {};
 
 TEST_F(Destruction, IsDeferredToTheEndOfTheFrameAndEmptiesHandles) {

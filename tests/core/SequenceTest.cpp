@@ -208,6 +208,26 @@ TEST_F(Sequences, DelayedCallsRepeatCancelAndDieWithTheirComponent) {
     EXPECT_EQ(repeats, 3);
 }
 
+// Delayed calls made during the pass: one on a component created after the caller
+// runs in that same pass, one on a component created before it waits for the next.
+TEST_F(Sequences, WorkGainedDuringThePassRunsInItOnlyWhenItsComponentComesLater) {
+    Host* earlier = GameObject::Create("earlier")->AddComponent<Host>();
+    Host* caller = GameObject::Create("caller")->AddComponent<Host>();
+    Host* last = GameObject::Create("last")->AddComponent<Host>();
+    std::vector<std::string> calls;
+    auto stamp = [&calls](const std::string& who) { calls.push_back(who + "@" + std::to_string(Time::FrameCount())); };
+    caller->Invoke(
+        "spread",
+        [&] {
+            stamp("caller");
+            for (Host* h : {host, earlier, last})
+                h->Invoke("now", [&stamp, h] { stamp(h->GetGameObject().Name()); }, 0);
+        },
+        0.01f);
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"caller@1", "last@1", "host@2", "earlier@2"}));
+}
+
 TEST_F(Sequences, WaitForABackgroundJobResumeOnTheMainFrameAfterItIsDone) {
     auto job = std::make_shared<ManualJob>();
     host->StartSequence("j", host->WaitsFor(job));

@@ -21,22 +21,24 @@ struct Recipe {
     std::function<std::vector<float>()> render;
 };
 
+// The frame counts are what each recipe renders (a test renders them all and
+// compares): with them a clip can be registered before, or without, rendering it.
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes{
-        {{"MusicBG", true}, synth::MenuTheme},
-        {{"MusicBG_Light", true}, synth::GridLoop},
-        {{"MusicBG_Heavy", true}, synth::RaceLoop},
-        {{"button", false}, synth::ButtonClick},
-        {{"adddaysignreward", false}, synth::RewardChime},
-        {{"upgradelevel", false}, synth::UpgradeArpeggio},
-        {{"gameover", false}, synth::WinFanfare},
-        {{"speedup", false}, synth::SpeedWhoosh},
-        {{"addpropbuff", false}, synth::PropPickUp},
-        {{"adddebuffbubble", false}, synth::BubbleWobble},
-        {{"adddebuffretard", false}, synth::SlowDownSigh},
-        {{"colliderenter", false}, synth::CrashThud},
-        {{"BookState", false}, synth::PageFlip},
-        {{"AudioWater", false}, synth::WaterDrop},
+        {{"MusicBG", true, 705600}, synth::MenuTheme},
+        {{"MusicBG_Light", true, 940800}, synth::GridLoop},
+        {{"MusicBG_Heavy", true, 1176000}, synth::RaceLoop},
+        {{"button", false, 3969}, synth::ButtonClick},
+        {{"adddaysignreward", false, 36824}, synth::RewardChime},
+        {{"upgradelevel", false, 39690}, synth::UpgradeArpeggio},
+        {{"gameover", false, 63945}, synth::WinFanfare},
+        {{"speedup", false, 35280}, synth::SpeedWhoosh},
+        {{"addpropbuff", false, 22050}, synth::PropPickUp},
+        {{"adddebuffbubble", false, 37485}, synth::BubbleWobble},
+        {{"adddebuffretard", false, 52920}, synth::SlowDownSigh},
+        {{"colliderenter", false, 22050}, synth::CrashThud},
+        {{"BookState", false, 13230}, synth::PageFlip},
+        {{"AudioWater", false, 15435}, synth::WaterDrop},
     };
     return recipes;
 }
@@ -58,11 +60,15 @@ Pcm16 Quantise(const std::vector<float>& samples, int channels) {
     return pcm;
 }
 
-std::shared_ptr<engine::AudioClip> ToClip(const std::string& name, const Pcm16& pcm) {
+std::vector<float> ToFloats(const Pcm16& pcm) {
     std::vector<float> samples(pcm.samples.size());
     std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
                    [](std::int16_t s) { return static_cast<float>(s) / 32767.0f; });
-    return std::make_shared<engine::AudioClip>(name, std::move(samples), pcm.channels);
+    return samples;
+}
+
+std::shared_ptr<engine::AudioClip> ToClip(const std::string& name, const Pcm16& pcm) {
+    return std::make_shared<engine::AudioClip>(name, ToFloats(pcm), pcm.channels);
 }
 
 Pcm16 Render(const Recipe& recipe) { return Quantise(recipe.render(), recipe.info.music ? 2 : 1); }
@@ -80,31 +86,69 @@ const std::vector<AudioClipInfo>& AudioClipCatalogue() {
     return catalogue;
 }
 
-AudioContentStats RegisterAudioContent() {
-    return RegisterAudioContent(engine::App::PersistentDataPath() / "cache" / "audio", AudioLoading::OnFirstUse);
+AudioContentStats RegisterAudioContent(bool withDevice) {
+    return RegisterAudioContent(engine::App::PersistentDataPath() / "cache" / "audio",
+                                withDevice ? AudioLoading::OnFirstUse : AudioLoading::WhenHeard);
 }
 
 namespace {
-// A clip with a cache file, read on its first Load.
-std::shared_ptr<engine::AudioClip> LoadDeferredClip(const std::filesystem::path& cacheFolder, size_t i) {
+
+bool Fits(const AudioClipCache::Entry& entry, const Recipe& recipe) {
+    return entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (recipe.info.music ? 2 : 1) &&
+           entry.pcm.samples.size() == recipe.info.frames * static_cast<size_t>(entry.pcm.channels);
+}
+
+const char* WhyUnfit(const AudioClipCache::Entry& entry) {
+    if (entry.status == AudioClipCache::Status::Missing) return "it is gone";
+    if (entry.status == AudioClipCache::Status::Loaded) return "it has the wrong channel count or length";
+    return nullptr;
+}
+
+// The clip's samples from its cache file, or rendered again (and the file rewritten)
+// when the file is gone or refused; `warnWhenMissing` says whether a missing file is
+// worth a warning (it was there at registration) or simply not made yet.
+Pcm16 ReadOrRender(const std::filesystem::path& cacheFolder, size_t i, bool warnWhenMissing) {
     const AudioClipCache cache(cacheFolder, kAudioContentVersion);
     const Recipe& recipe = Recipes()[i];
     AudioClipCache::Entry entry = cache.Read(recipe.info.name);
-    if (entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (recipe.info.music ? 2 : 1))
-        return ToClip(recipe.info.name, entry.pcm);
-    if (entry.why.empty()) entry.why = entry.status == AudioClipCache::Status::Missing ? "it is gone" : "it has the wrong channel count";
-    engine::Log::Warning("audio cache: ", cache.PathFor(recipe.info.name).string(), " is damaged (", entry.why,
-                         "); rendering it again");
-    const Pcm16 pcm = Render(recipe);
+    if (Fits(entry, recipe)) return std::move(entry.pcm);
+    if (entry.status != AudioClipCache::Status::Missing || warnWhenMissing) {
+        if (const char* why = WhyUnfit(entry)) entry.why = why;
+        engine::Log::Warning("audio cache: ", cache.PathFor(recipe.info.name).string(), " is damaged (", entry.why,
+                             "); rendering it again");
+    }
+    Pcm16 pcm = Render(recipe);
     if (!cache.Write(recipe.info.name, pcm))
         engine::Log::Warning("audio cache: ", recipe.info.name, " stays uncached; it will be rendered again next launch");
-    return ToClip(recipe.info.name, pcm);
+    return pcm;
 }
+
+// A clip with a cache file, read on its first Load.
+std::shared_ptr<engine::AudioClip> LoadDeferredClip(const std::filesystem::path& cacheFolder, size_t i) {
+    return ToClip(Recipes()[i].info.name, ReadOrRender(cacheFolder, i, true));
+}
+
+// A clip whose length is known now and whose samples are read or rendered only
+// when a back end first reads them.
+std::shared_ptr<engine::AudioClip> UnheardClip(const std::filesystem::path& cacheFolder, size_t i) {
+    const Recipe& recipe = Recipes()[i];
+    return std::make_shared<engine::AudioClip>(recipe.info.name, recipe.info.frames, recipe.info.music ? 2 : 1,
+                                               [cacheFolder, i] { return ToFloats(ReadOrRender(cacheFolder, i, false)); });
+}
+
 } // namespace
 
 AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder, AudioLoading loading) {
-    const AudioClipCache cache(cacheFolder, kAudioContentVersion);
     AudioContentStats stats;
+    if (loading == AudioLoading::WhenHeard) {
+        for (size_t i = 0; i < Recipes().size(); ++i)
+            engine::Resources::Register<engine::AudioClip>(ResourceName(Recipes()[i].info.name),
+                                                           UnheardClip(cacheFolder, i));
+        stats.unheard = static_cast<int>(Recipes().size());
+        engine::Log::Info("audio content: ", stats.unheard, " clips registered by length; their samples are made when played");
+        return stats;
+    }
+    const AudioClipCache cache(cacheFolder, kAudioContentVersion);
     std::vector<Pcm16> clips(Recipes().size());
     std::vector<bool> deferred(Recipes().size(), false);
     std::vector<size_t> toRender;
@@ -119,13 +163,13 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
             continue;
         }
         AudioClipCache::Entry entry = cache.Read(name);
-        if (entry.status == AudioClipCache::Status::Loaded && entry.pcm.channels == (Recipes()[i].info.music ? 2 : 1)) {
+        if (Fits(entry, Recipes()[i])) {
             clips[i] = std::move(entry.pcm);
             ++stats.fromCache;
             continue;
         }
         if (entry.status != AudioClipCache::Status::Missing) {
-            if (entry.why.empty()) entry.why = "it has the wrong channel count";
+            if (const char* why = WhyUnfit(entry)) entry.why = why;
             engine::Log::Warning("audio cache: ", cache.PathFor(name).string(), " is damaged (", entry.why,
                                  "); rendering it again");
             ++stats.repaired;

@@ -36,6 +36,7 @@ struct PictureShelf {
     std::map<std::string, std::unique_ptr<PictureEntry>> entries;
     std::optional<PictureCache> cache;
     std::atomic<bool> cacheFull{false};
+    std::atomic<bool> makeWhenRead{false};
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
     // The first screen's read-ahead, by name: it may start before the pictures are added.
@@ -221,6 +222,16 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     std::unique_lock lock(entry.mutex);
     if (entry.texture) return entry.texture;
     entry.idle.wait(lock, [&] { return !entry.busy; });
+    if (Shelf().makeWhenRead && !entry.held) {
+        PictureEntry* self = &entry;
+        auto texture = engine::Texture::CreateUnmade([self] { return ReadOrPaint(*self); }, entry.options.filter,
+                                                     entry.options.wrap);
+        texture->name = name;
+        entry.texture = texture;
+        entry.made = true;
+        entry.idle.notify_all();
+        return texture;
+    }
     engine::Image image;
     if (entry.held) {
         image = std::move(*entry.held);
@@ -289,6 +300,8 @@ void PictureBook::PaintRestInBackground(int threads) {
             PaintInBackground(pending, next.get());
         });
 }
+
+void PictureBook::MakeWhenRead(bool on) { Shelf().makeWhenRead = on; }
 
 void PictureBook::StopBackground() { Shelf().Join(); }
 

@@ -56,6 +56,10 @@ public:
     // Paints every picture not in the cache yet on `threads` workers (main-thread
     // pictures excepted). No-op without a cache: there would be nowhere to keep them.
     static void PaintRestInBackground(int threads);
+    // On (runs without a window): Get hands out textures that read or paint their
+    // picture only when something reads its pixels or size, which nothing drawing
+    // nothing may never do. Off by default.
+    static void MakeWhenRead(bool on);
     // Stops and joins the workers (what they had not painted is painted on use).
     static void StopBackground();
 
