@@ -124,7 +124,7 @@ TEST_F(GameProcess, AHeadlessRaceMakesNoSoundAndPaintsNoPicture) {
     ASSERT_EQ(game.Wait(120), 0) << game.Output();
     EXPECT_TRUE(game.Said("race 1: ")) << game.Output();
     EXPECT_TRUE(game.Said("14 clips registered by length")) << game.Output();
-    EXPECT_TRUE(game.Said("0 read from the cache, 0 painted")) << game.Output();
+    EXPECT_TRUE(game.Said("0 read from the cache (0 of them ahead), 0 painted")) << game.Output();
     std::vector<std::string> cached;
     std::error_code error;
     if (std::filesystem::exists(data / "cache", error))
