@@ -431,8 +431,10 @@ void GlDevice::UploadTexture(Texture& texture) {
 
 void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
-    if (texture && !texture->IsRenderTarget() && texture->HasPixels() &&
-        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()))
+    // Up to date on the GPU: its pixels are not asked for (that would make a dropped
+    // CPU copy again, read from its source, and keep it).
+    if (texture && !texture->IsRenderTarget() &&
+        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()) && texture->HasPixels())
         UploadTexture(*texture);
     if (texture && texture->GpuHandle()) handle = texture->GpuHandle();
     if (handle == m_boundTexture) return;

@@ -278,6 +278,27 @@ TEST_F(RenderPixels, EditedMeshesAndTexturesReachTheScreenOnTheNextFrame) {
     EXPECT_TRUE(Near(at(after, right), Color::Blue(), 0.01f));
 }
 
+TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLaterFrames) {
+    // A picture that can be read back (a cache file) is let go after its upload;
+    // drawing it again must neither read it back nor keep it.
+    int reads = 0;
+    auto texture = Texture::Create(Image(4, 4, Color::Green()), TextureFilter::Nearest);
+    texture->SetPixelSource([&reads] {
+        ++reads;
+        return Image(4, 4, Color::Green());
+    });
+    UiDrawList list;
+    list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::White(), texture);
+    render->SetUiDrawListProvider([&] { return &list; });
+    render->SetPartialRedraw(false); // every frame drawn whole, as in a race
+    for (int frame = 0; frame < 3; ++frame) {
+        Image shown = Frame();
+        EXPECT_TRUE(Near(ScreenPixel(shown, kWidth / 2, kHeight / 2), Color::Green(), 0.01f)) << "frame " << frame;
+        EXPECT_FALSE(texture->HoldsPixels()) << "frame " << frame;
+    }
+    EXPECT_EQ(reads, 0);
+}
+
 TEST_F(RenderPixels, MeshesBeyondSixteenBitIndicesDrawWhole) {
     GameObject* camObject = GameObject::Create("camera");
     camObject->GetTransform().SetPosition({0, 5, 0});
