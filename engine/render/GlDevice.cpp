@@ -412,10 +412,14 @@ void GlDevice::UploadTexture(Texture& texture) {
         glGenTextures(1, &handle);
         m_textures[handle] = &texture;
     }
-    const Image& img = texture.Pixels();
     glBindTexture(GL_TEXTURE_2D, handle);
     m_boundTexture = handle;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    if (texture.IsCoverage()) {
+        UploadCoverage(texture);
+    } else {
+        const Image& img = texture.Pixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    }
     const bool linear = texture.Filter() == TextureFilter::Linear;
     // World textures that tile get mipmaps (they shrink with distance); UI and atlas textures do not.
     const bool mipmaps = linear && texture.Wrap() == TextureWrap::Repeat;
@@ -427,6 +431,19 @@ void GlDevice::UploadTexture(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     texture.SetGpu(handle, texture.Version());
     texture.ReleasePixelsAfterUpload();
+}
+
+// One byte a pixel on the GPU too; the swizzle makes the sampler return (1, 1, 1,
+// coverage), what an RGBA page of white with that alpha gave, so no shader changes.
+void GlDevice::UploadCoverage(const Texture& texture) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.Width(), texture.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 texture.Coverage().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
 }
 
 void GlDevice::BindTexture(Texture* texture) {

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -11,6 +13,16 @@ std::function<void(unsigned)>& Releaser() {
 
 std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, TextureWrap wrap) {
     return std::shared_ptr<Texture>(new Texture(std::move(image), filter, wrap));
+}
+
+std::shared_ptr<Texture> Texture::CreateCoverage(int width, int height, TextureFilter filter) {
+    auto texture = std::shared_ptr<Texture>(new Texture(Image(), filter, TextureWrap::Clamp));
+    texture->m_width = std::max(0, width);
+    texture->m_height = std::max(0, height);
+    texture->m_coverageTexture = true;
+    texture->m_keepPixels = true;
+    texture->m_coverage.assign(static_cast<size_t>(texture->m_width) * static_cast<size_t>(texture->m_height), 0);
+    return texture;
 }
 
 Texture::~Texture() {
