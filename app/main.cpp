@@ -121,7 +121,10 @@ int main(int argc, char** argv) {
         // (stacks, tile buffers) and little speed at these frame sizes. The player's own
         // setting wins.
         setenv("LP_NUM_THREADS", kRendererThreads, 0);
-        window = engine::Window::Create({.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
+        // No depth buffer of the window's own: the menu draws into its kept frame and the
+        // race's 3D view into the scene buffer, each with its own.
+        window = engine::Window::Create(
+            {.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = false});
         if (!window) Log::Warning("no window could be made; running headless");
     }
     Log::Info("startup: window ready ", sinceStart(), " ms after main");

@@ -366,8 +366,10 @@ void RenderSystem::DrawFrame() {
     }
     // Each changed rectangle is drawn as a whole frame would be, clipped to it: the
     // same draws in the same order give the same pixels there.
-    // A whole frame straight to the window (a race) may draw its 3D view smaller.
-    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty();
+    // A whole frame straight to the window (a race) may draw its 3D view smaller; a
+    // window without a depth buffer has it drawn in the scene buffer at any scale.
+    const bool windowDepth = !m_window || m_window->HasDepthBuffer();
+    const bool scaled = (m_sceneScale < 1 || !windowDepth) && !m_sceneRefused && !m_keptValid && !cameras.empty();
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
@@ -398,7 +400,8 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             }
             return;
         }
-        m_sceneScale = 1; // refused (logged): full size from now on
+        m_sceneScale = 1; // refused (logged): full size, straight to the window, from now on
+        m_sceneRefused = true;
     }
     if (cameras.empty()) {
         // Nothing else would clear the screen under the UI.

@@ -164,6 +164,7 @@ private:
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
     float m_sceneScale = 1;
+    bool m_sceneRefused = false; // the driver refused the scene buffer
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 // Pixel tests of the GL path: scenes drawn into a small offscreen window and read back.
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/RenderTexture.h"
@@ -297,6 +298,46 @@ TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLater
         EXPECT_FALSE(texture->HoldsPixels()) << "frame " << frame;
     }
     EXPECT_EQ(reads, 0);
+}
+
+TEST_F(RenderPixels, AWindowWithoutADepthBufferDrawsTheSameDepthTestedPicture) {
+    // Two boxes through each other: which one shows where depends on the depth test.
+    AddCamera({0, 1.5f, -5}, Color::Blue())->GetGameObject().GetTransform().SetLocalEulerAngles({15, 0, 0});
+    AddLight({30, 20, 0}, 0.6f);
+    AddBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()))
+        ->GetGameObject()
+        .GetTransform()
+        .SetLocalEulerAngles({0, 40, 0});
+    AddBox({0.2f, 0.3f, 0}, {3, 0.8f, 0.8f}, Material::Create(Color::Green()))
+        ->GetGameObject()
+        .GetTransform()
+        .SetLocalEulerAngles({0, -25, 10});
+    // Each device owns what it uploaded: the window without depth draws first, and
+    // its renderer is gone before the shared window's draws.
+    const float scales[] = {1.0f, 0.5f};
+    Image bare[2];
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<Window> window = Window::Create({.title = "no depth", .width = kWidth, .height = kHeight,
+                                                         .resizable = false, .vsync = false, .hidden = true,
+                                                         .depthBuffer = false});
+        ASSERT_TRUE(window);
+        RenderSystem own(window);
+        own.SetPartialRedraw(false);
+        own.SetSceneScale(scales[i]);
+        own.DrawFrame();
+        bare[i] = own.ReadPixels();
+    }
+    SharedWindow()->MakeCurrent();
+    ASSERT_TRUE(SharedWindow()->HasDepthBuffer());
+    render->SetPartialRedraw(false);
+    for (int i = 0; i < 2; ++i) {
+        render->SetSceneScale(scales[i]);
+        const Image withDepth = Frame();
+        ASSERT_EQ(bare[i].Width(), withDepth.Width());
+        ASSERT_EQ(bare[i].Height(), withDepth.Height());
+        EXPECT_EQ(std::memcmp(bare[i].Data(), withDepth.Data(), withDepth.ByteSize()), 0)
+            << "scale " << scales[i] << ": not the picture a window with a depth buffer shows";
+    }
 }
 
 TEST_F(RenderPixels, MeshesBeyondSixteenBitIndicesDrawWhole) {
