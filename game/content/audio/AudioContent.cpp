@@ -142,9 +142,17 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
         const size_t i = toRender[k];
         clips[i] = jobs[k].get();
         ++stats.rendered;
-        if (!cache.Write(Recipes()[i].info.name, clips[i]))
+        if (!cache.Write(Recipes()[i].info.name, clips[i])) {
             engine::Log::Warning("audio cache: ", Recipes()[i].info.name,
                                  " stays uncached; it will be rendered again next launch");
+        } else if (loading == AudioLoading::OnFirstUse) {
+            // On disk now: read back when first played, like a later launch does, rather
+            // than every clip held in memory from the first launch on.
+            clips[i] = Pcm16{};
+            engine::Resources::RegisterLazy<engine::AudioClip>(
+                ResourceName(Recipes()[i].info.name), [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); });
+            deferred[i] = true;
+        }
     }
     std::vector<std::string> names;
     for (const AudioClipInfo& info : AudioClipCatalogue()) names.push_back(info.name);
