@@ -314,6 +314,26 @@ TEST_F(AudioContent, AFirstLaunchWritesTheClipsAndHoldsNoneUntilPlayed) {
     fs::remove_all(folder);
 }
 
+TEST_F(AudioContent, MusicIsLetGoOnceNothingPlaysItWhileEffectsStayRead) {
+    const fs::path folder = TempFolder("while-used");
+    fs::remove_all(folder);
+    fs::copy(s_folder, folder);
+    game::RegisterAudioContent(folder, game::AudioLoading::OnFirstUse);
+    struct Case {
+        const char* clip;
+        bool kept;
+    } cases[] = {{"MusicBG", false}, {"MusicBG_Heavy", false}, {"button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        std::weak_ptr<AudioClip> played = Resources::Load<AudioClip>(std::string("AudioClips/") + c.clip);
+        EXPECT_EQ(played.expired(), !c.kept);
+        auto again = Resources::Load<AudioClip>(std::string("AudioClips/") + c.clip);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->Samples() == s_clips[c.clip]->Samples()) << "read back whole";
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(AudioContent, WithNoUsableCacheFolderEveryClipIsStillRegistered) {
     const fs::path blocker = TempFolder("blocked");
     ASSERT_TRUE(Files::WriteAtomic(blocker, "a file where the folder should be"));

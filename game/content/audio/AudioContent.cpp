@@ -100,6 +100,16 @@ std::shared_ptr<engine::AudioClip> LoadDeferredClip(const std::filesystem::path&
         engine::Log::Warning("audio cache: ", recipe.info.name, " stays uncached; it will be rendered again next launch");
     return ToClip(recipe.info.name, pcm);
 }
+// Music is seconds of stereo, a few MB a track, and one track plays at a time: it
+// is let go when nothing plays it and read again when wanted. Effects stay once read.
+void RegisterDeferred(const std::filesystem::path& cacheFolder, size_t i) {
+    const std::string name = ResourceName(Recipes()[i].info.name);
+    auto make = [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); };
+    if (Recipes()[i].info.music)
+        engine::Resources::RegisterLazyWhileUsed<engine::AudioClip>(name, make);
+    else
+        engine::Resources::RegisterLazy<engine::AudioClip>(name, make);
+}
 } // namespace
 
 AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder, AudioLoading loading) {
@@ -112,8 +122,7 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
         const std::string& name = Recipes()[i].info.name;
         std::error_code ec;
         if (loading == AudioLoading::OnFirstUse && std::filesystem::is_regular_file(cache.PathFor(name), ec)) {
-            engine::Resources::RegisterLazy<engine::AudioClip>(
-                ResourceName(name), [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); });
+            RegisterDeferred(cacheFolder, i);
             deferred[i] = true;
             ++stats.deferred;
             continue;
@@ -149,8 +158,7 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
             // On disk now: read back when first played, like a later launch does, rather
             // than every clip held in memory from the first launch on.
             clips[i] = Pcm16{};
-            engine::Resources::RegisterLazy<engine::AudioClip>(
-                ResourceName(Recipes()[i].info.name), [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); });
+            RegisterDeferred(cacheFolder, i);
             deferred[i] = true;
         }
     }
