@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AllocatorTuning.h"
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
@@ -74,6 +75,7 @@ bool InputActive(engine::Vector2& lastMouse) {
 } // namespace
 
 int main(int argc, char** argv) {
+    app::TuneAllocator();
     const auto started = std::chrono::steady_clock::now();
     auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     auto cl = ParseCommandLine(argc, argv);
