@@ -225,6 +225,33 @@ TEST_F(PictureBookTest, AnUploadedPictureLetsItsPixelsGoAndReadsThemBackWhenAske
     EXPECT_EQ(paints, 1) << "read back from the cache, not painted again";
 }
 
+TEST_F(PictureBookTest, APictureNoScreenHoldsIsLetGoAndReadBackWhenWanted) {
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("LetGo", &paints);
+    std::weak_ptr<Texture> first;
+    Image painted;
+    {
+        auto a = Resources::Load<Texture>(name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(Resources::Load<Texture>(name), a) << "one texture while a screen holds it";
+        painted = a->Pixels();
+        first = a;
+    }
+    EXPECT_TRUE(first.expired()) << "neither the book nor the registry keeps it";
+    auto again = Resources::Load<Texture>(name);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(SamePixels(again->Pixels(), painted));
+    EXPECT_EQ(paints, 1) << "read back from the cache, not painted again";
+
+    // With nowhere to read it back from, the book keeps what it painted.
+    game::PictureBook::UseCache(std::nullopt);
+    const std::string uncached = AddCounted("Kept", &paints);
+    std::weak_ptr<Texture> kept = game::PictureBook::Get(uncached);
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(game::PictureBook::Get(uncached), kept.lock());
+    EXPECT_EQ(paints, 2);
+}
+
 TEST_F(PictureBookTest, WorkersPaintTheRestIntoTheCacheButNotPicturesThatDrawText) {
     std::atomic<int> paints{0}, textPaints{0};
     const std::string used = AddCounted("UsedFirst", &paints);

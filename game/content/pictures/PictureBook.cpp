@@ -25,7 +25,10 @@ struct PictureEntry {
     bool busy = false;                        // a thread is reading or painting it
     bool made = false;                        // the texture exists (main thread)
     std::optional<engine::Image> held;        // painted by a worker but not cached
-    std::shared_ptr<engine::Texture> texture; // main thread only
+    // Main thread only. With a cache to read it back from, the texture lives as long
+    // as a screen holds it (its GPU copy goes with it); without, it is kept.
+    std::weak_ptr<engine::Texture> texture;
+    std::shared_ptr<engine::Texture> kept;
 };
 
 struct PictureShelf {
@@ -129,7 +132,7 @@ void PictureBook::Add(const std::string& name, std::function<engine::Image()> pa
             slot->options = options;
         }
     }
-    engine::Resources::RegisterLazy<engine::Texture>(name, [name] { return Get(name); });
+    engine::Resources::RegisterLazyWhileUsed<engine::Texture>(name, [name] { return Get(name); });
 }
 
 std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
@@ -137,7 +140,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     if (!found) return nullptr;
     PictureEntry& entry = *found;
     std::unique_lock lock(entry.mutex);
-    if (entry.texture) return entry.texture;
+    if (auto alive = entry.texture.lock()) return alive;
     entry.idle.wait(lock, [&] { return !entry.busy; });
     engine::Image image;
     if (entry.held) {
@@ -152,8 +155,10 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     }
     auto texture = engine::Texture::Create(std::move(image), entry.options.filter, entry.options.wrap);
     texture->name = name;
-    // With a cache the pixels can be read back, so the renderer may let them go after upload.
-    if (Shelf().cache && !Shelf().cacheFull) {
+    // With a cache the pixels can be read back, so the renderer may let them go after
+    // upload, and the texture may go when no screen uses it.
+    const bool readable = Shelf().cache && !Shelf().cacheFull;
+    if (readable) {
         PictureEntry* self = &entry;
         texture->SetPixelSource([self] {
             engine::Image again = ReadOrPaint(*self);
@@ -162,6 +167,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
         });
     }
     entry.texture = texture;
+    entry.kept = readable ? nullptr : texture;
     entry.made = true;
     entry.idle.notify_all();
     return texture;
