@@ -15,6 +15,15 @@ std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, Text
     return std::shared_ptr<Texture>(new Texture(std::move(image), filter, wrap));
 }
 
+std::shared_ptr<Texture> Texture::CreateFromSource(int width, int height, std::function<Image()> source,
+                                                   TextureFilter filter, TextureWrap wrap) {
+    auto texture = std::shared_ptr<Texture>(new Texture(Image(), filter, wrap));
+    texture->m_width = std::max(0, width);
+    texture->m_height = std::max(0, height);
+    texture->m_source = std::move(source);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::CreateCoverage(int width, int height, TextureFilter filter) {
     auto texture = std::shared_ptr<Texture>(new Texture(Image(), filter, TextureWrap::Clamp));
     texture->m_width = std::max(0, width);

@@ -25,6 +25,11 @@ class Texture {
 public:
     static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear,
                                            TextureWrap wrap = TextureWrap::Clamp);
+    // A picture of that size whose pixels are asked of `source` when first needed (its
+    // upload, a reader), and let go after each upload like any picture with a source.
+    static std::shared_ptr<Texture> CreateFromSource(int width, int height, std::function<Image()> source,
+                                                     TextureFilter filter = TextureFilter::Linear,
+                                                     TextureWrap wrap = TextureWrap::Clamp);
     // White with a per-pixel alpha, all zero at first; kept on the CPU (it is edited).
     static std::shared_ptr<Texture> CreateCoverage(int width, int height, TextureFilter filter = TextureFilter::Linear);
     ~Texture();
@@ -37,7 +42,10 @@ public:
     int Height() const { return m_height; }
     // The picture; one let go after upload is made again from its source first.
     const Image& Pixels() const {
-        if (m_image.Empty() && m_source) m_image = m_source();
+        if (m_image.Empty() && m_source) {
+            m_image = m_source();
+            if (!m_image.Empty()) m_width = m_image.Width(), m_height = m_image.Height();
+        }
         return m_image;
     }
     // Edits go to the GPU at the next draw that uses the texture.
@@ -103,7 +111,7 @@ private:
     std::vector<std::uint8_t> m_coverage;
     bool m_coverageTexture = false;
     std::function<Image()> m_source;
-    int m_width = 0, m_height = 0;
+    mutable int m_width = 0, m_height = 0;
     bool m_keepPixels = false;
     TextureFilter m_filter;
     TextureWrap m_wrap;

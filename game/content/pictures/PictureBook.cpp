@@ -142,6 +142,25 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     std::unique_lock lock(entry.mutex);
     if (auto alive = entry.texture.lock()) return alive;
     entry.idle.wait(lock, [&] { return !entry.busy; });
+    PictureShelf& shelf = Shelf();
+    // A cached picture is read when its texture is first drawn, not when its screen is
+    // built: a screen's pictures then pass through memory one at a time on their way
+    // to the GPU instead of all at once.
+    if (!entry.held && shelf.cache && !shelf.cacheFull)
+        if (const auto size = shelf.cache->PeekSize(entry.name)) {
+            PictureEntry* self = &entry;
+            auto texture = engine::Texture::CreateFromSource(size->width, size->height, [self] {
+                engine::Image again = ReadOrPaint(*self);
+                if (again.Empty()) engine::Log::Error("picture \"", self->name, "\" could not be made again");
+                return again;
+            }, entry.options.filter, entry.options.wrap);
+            texture->name = name;
+            entry.texture = texture;
+            entry.kept = nullptr;
+            entry.made = true;
+            entry.idle.notify_all();
+            return texture;
+        }
     engine::Image image;
     if (entry.held) {
         image = std::move(*entry.held);
