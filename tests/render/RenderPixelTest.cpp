@@ -312,32 +312,30 @@ TEST_F(RenderPixels, AWindowWithoutADepthBufferDrawsTheSameDepthTestedPicture) {
         ->GetGameObject()
         .GetTransform()
         .SetLocalEulerAngles({0, -25, 10});
-    // Each device owns what it uploaded: the window without depth draws first, and
-    // its renderer is gone before the shared window's draws.
-    const float scales[] = {1.0f, 0.5f};
-    Image bare[2];
-    for (int i = 0; i < 2; ++i) {
-        std::shared_ptr<Window> window = Window::Create({.title = "no depth", .width = kWidth, .height = kHeight,
+    // Each window gets a renderer of its own, gone before the next one draws: a
+    // device owns what it uploaded (the suite's shared renderer draws nothing here).
+    auto draw = [](bool depthBuffer, float scale) {
+        std::shared_ptr<Window> window = Window::Create({.title = "depth", .width = kWidth, .height = kHeight,
                                                          .resizable = false, .vsync = false, .hidden = true,
-                                                         .depthBuffer = false});
-        ASSERT_TRUE(window);
+                                                         .depthBuffer = depthBuffer});
+        if (!window) return Image();
+        if (depthBuffer) EXPECT_TRUE(window->HasDepthBuffer());
         RenderSystem own(window);
         own.SetPartialRedraw(false);
-        own.SetSceneScale(scales[i]);
+        own.SetSceneScale(scale);
         own.DrawFrame();
-        bare[i] = own.ReadPixels();
+        return own.ReadPixels();
+    };
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        const Image bare = draw(false, scale), withDepth = draw(true, scale);
+        ASSERT_FALSE(bare.Empty());
+        ASSERT_EQ(bare.Width(), withDepth.Width());
+        ASSERT_EQ(bare.Height(), withDepth.Height());
+        EXPECT_EQ(std::memcmp(bare.Data(), withDepth.Data(), withDepth.ByteSize()), 0)
+            << "not the picture a window with a depth buffer shows";
     }
     SharedWindow()->MakeCurrent();
-    ASSERT_TRUE(SharedWindow()->HasDepthBuffer());
-    render->SetPartialRedraw(false);
-    for (int i = 0; i < 2; ++i) {
-        render->SetSceneScale(scales[i]);
-        const Image withDepth = Frame();
-        ASSERT_EQ(bare[i].Width(), withDepth.Width());
-        ASSERT_EQ(bare[i].Height(), withDepth.Height());
-        EXPECT_EQ(std::memcmp(bare[i].Data(), withDepth.Data(), withDepth.ByteSize()), 0)
-            << "scale " << scales[i] << ": not the picture a window with a depth buffer shows";
-    }
 }
 
 TEST_F(RenderPixels, MeshesBeyondSixteenBitIndicesDrawWhole) {
