@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AllocatorTuning.h"
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
@@ -61,6 +62,10 @@ constexpr int kExitDataFolderInUse = 4;
 namespace {
 
 constexpr const char* kRendererThreads = "4";
+// The window keeps a depth buffer of its own (8 MiB at 1080x1920): without it the
+// first frame's showcase must go through an off-screen buffer and a copy, which
+// cost the first frame ~40-70 ms. The race draws its 3D view into the scene buffer.
+constexpr bool kWindowDepthBuffer = true;
 
 long long UnixMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -77,6 +82,7 @@ bool InputActive(engine::Vector2& lastMouse) {
 } // namespace
 
 int main(int argc, char** argv) {
+    app::TuneAllocator();
     const auto started = std::chrono::steady_clock::now();
     auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     auto cl = ParseCommandLine(argc, argv);
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
         // setting wins.
         setenv("LP_NUM_THREADS", kRendererThreads, 0);
         windowStarter = std::make_unique<engine::WindowStarter>(
-            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0});
+            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer});
         driverPreload.emplace();
     }
     // Nothing draws in a headless run: pictures are made only if code reads them.

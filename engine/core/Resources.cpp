@@ -62,8 +62,30 @@ std::map<Resources::TypedKey, std::function<std::shared_ptr<void>()>>& Resources
     return makers;
 }
 
+std::map<Resources::TypedKey, std::weak_ptr<void>>& Resources::WhileUsed() {
+    static std::map<TypedKey, std::weak_ptr<void>> whileUsed;
+    return whileUsed;
+}
+
 std::shared_ptr<void> Resources::LoadTyped(const TypedKey& key) {
     if (auto it = Typed().find(key); it != Typed().end()) return it->second;
+    if (auto used = WhileUsed().find(key); used != WhileUsed().end()) {
+        if (std::shared_ptr<void> alive = used->second.lock()) return alive;
+        auto maker = Makers().find(key);
+        if (maker == Makers().end() || !maker->second) {
+            WarnMissing(key.second);
+            return nullptr;
+        }
+        // A copy: the maker may register other resources while it runs.
+        const auto make = maker->second;
+        std::shared_ptr<void> made = make();
+        if (!made) {
+            WarnMissing(key.second);
+            return nullptr;
+        }
+        if (auto again = WhileUsed().find(key); again != WhileUsed().end()) again->second = made;
+        return made;
+    }
     auto maker = Makers().find(key);
     if (maker == Makers().end()) {
         WarnMissing(key.second);
@@ -140,6 +162,7 @@ void Resources::Clear() {
     Texts().clear();
     Typed().clear();
     Makers().clear();
+    WhileUsed().clear();
 }
 
 } // namespace engine

@@ -41,6 +41,7 @@ public:
     template <class T> static void Register(const std::string& name, std::shared_ptr<T> resource) {
         const TypedKey key{std::type_index(typeid(T)), name};
         Makers().erase(key);
+        WhileUsed().erase(key);
         Typed()[key] = std::move(resource);
     }
     // Registers a resource that is made on its first Load (pictures painted in code):
@@ -49,7 +50,16 @@ public:
     template <class T> static void RegisterLazy(const std::string& name, std::function<std::shared_ptr<T>()> make) {
         const TypedKey key{std::type_index(typeid(T)), name};
         Typed().erase(key);
+        WhileUsed().erase(key);
         Makers()[key] = [make = std::move(make)]() -> std::shared_ptr<void> { return make(); };
+    }
+    // The same, but the registry does not hold what it made: Loads get the one that is
+    // still in use somewhere, and once nothing holds it the next Load makes it again
+    // (large things needed only now and then, such as a screen's music).
+    template <class T>
+    static void RegisterLazyWhileUsed(const std::string& name, std::function<std::shared_ptr<T>()> make) {
+        RegisterLazy<T>(name, std::move(make));
+        WhileUsed()[{std::type_index(typeid(T)), name}] = {};
     }
     template <class T> static std::shared_ptr<T> Load(const std::string& name) {
         return std::static_pointer_cast<T>(LoadTyped({std::type_index(typeid(T)), name}));
@@ -66,6 +76,7 @@ private:
     using TypedKey = std::pair<std::type_index, std::string>;
     static std::map<TypedKey, std::shared_ptr<void>>& Typed();
     static std::map<TypedKey, std::function<std::shared_ptr<void>()>>& Makers();
+    static std::map<TypedKey, std::weak_ptr<void>>& WhileUsed(); // the last one made, not held
     static std::shared_ptr<void> LoadTyped(const TypedKey& key);
     static void WarnMissing(const std::string& name);
 };

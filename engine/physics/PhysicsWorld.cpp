@@ -32,10 +32,20 @@ float DampingFor(float drag, float dt) {
 
 btVector3 FactorOf(AxisLock lock) { return btVector3(lock.x ? 0 : 1, lock.y ? 0 : 1, lock.z ? 0 : 1); }
 
+// Bullet reserves pools for 4096 contact manifolds and collision algorithms up
+// front (~4 MiB, touched as they fill); a race has a few dozen bodies. Past the
+// pools it allocates as it goes, so smaller ones cost nothing but memory kept back.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -412,10 +412,14 @@ void GlDevice::UploadTexture(Texture& texture) {
         glGenTextures(1, &handle);
         m_textures[handle] = &texture;
     }
-    const Image& img = texture.Pixels();
     glBindTexture(GL_TEXTURE_2D, handle);
     m_boundTexture = handle;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    if (texture.IsCoverage()) {
+        UploadCoverage(texture);
+    } else {
+        const Image& img = texture.Pixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    }
     const bool linear = texture.Filter() == TextureFilter::Linear;
     // World textures that tile get mipmaps (they shrink with distance); UI and atlas textures do not.
     const bool mipmaps = linear && texture.Wrap() == TextureWrap::Repeat;
@@ -429,10 +433,25 @@ void GlDevice::UploadTexture(Texture& texture) {
     texture.ReleasePixelsAfterUpload();
 }
 
+// One byte a pixel on the GPU too; the swizzle makes the sampler return (1, 1, 1,
+// coverage), what an RGBA page of white with that alpha gave, so no shader changes.
+void GlDevice::UploadCoverage(const Texture& texture) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.Width(), texture.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 texture.Coverage().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
 void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
-    if (texture && !texture->IsRenderTarget() && texture->HasPixels() &&
-        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()))
+    // Up to date on the GPU: its pixels are not asked for (that would make a dropped
+    // CPU copy again, read from its source, and keep it).
+    if (texture && !texture->IsRenderTarget() &&
+        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()) && texture->HasPixels())
         UploadTexture(*texture);
     if (texture && texture->GpuHandle()) handle = texture->GpuHandle();
     if (handle == m_boundTexture) return;

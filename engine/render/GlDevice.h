@@ -98,6 +98,7 @@ private:
     bool PrepareMesh(const Mesh& mesh);
     void BindTexture(Texture* texture);
     void UploadTexture(Texture& texture);
+    void UploadCoverage(const Texture& texture);
     void SetBlend(bool on);
     void SetDepthWrite(bool on);
     void SetCull(bool on);

@@ -379,13 +379,19 @@ void RenderSystem::DrawFrame() {
     }
     // Each changed rectangle is drawn as a whole frame would be, clipped to it: the
     // same draws in the same order give the same pixels there.
-    // A whole frame straight to the window (a race) may draw its 3D view smaller.
-    const bool scaled = m_sceneScale < 1 && !m_keptValid && !cameras.empty() && !m_straightAtFullSize;
+    // A whole frame straight to the window (a race) may draw its 3D view smaller; a
+    // window without a depth buffer has it drawn in the scene buffer at any scale (at
+    // full size for a first frame that must look like the kept frames after it).
+    const bool windowDepth = !m_window || m_window->HasDepthBuffer();
+    const bool straightAtFullSize = m_straightAtFullSize;
     m_straightAtFullSize = false;
+    const bool scaled = ((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_sceneRefused &&
+                        !m_keptValid && !cameras.empty();
+    const float scale = straightAtFullSize ? 1.0f : m_sceneScale;
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
-        DrawLayers(cameras, list, w, h, scaled);
+        DrawLayers(cameras, list, w, h, scaled, scale);
     }
     m_device->LimitScreen(nullptr);
 #ifndef NDEBUG
@@ -396,10 +402,11 @@ void RenderSystem::DrawFrame() {
     m_stats.triangles = m_device->triangles;
 }
 
-void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled) {
+void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled,
+                              float scale) {
     if (scaled) {
-        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * m_sceneScale)));
-        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * m_sceneScale)));
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         if (m_device->BeginScaledScene(sw, sh)) {
             m_device->BeginPass(nullptr, 0, 0, sw, sh);
             const Color black = Color::Black();
@@ -412,7 +419,8 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             }
             return;
         }
-        m_sceneScale = 1; // refused (logged): full size from now on
+        m_sceneScale = 1; // refused (logged): full size, straight to the window, from now on
+        m_sceneRefused = true;
     }
     if (cameras.empty()) {
         // Nothing else would clear the screen under the UI.

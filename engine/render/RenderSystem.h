@@ -156,7 +156,7 @@ private:
     enum class Change { None, Part, Whole };
     void TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height, Snapshot& out) const;
     Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas) const;
-    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled);
+    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled, float scale);
     void Collect();
     void DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight);
     int ScreenWidth() const;
@@ -182,6 +182,7 @@ private:
     void AttachWindow();
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
     float m_sceneScale = 1;
+    bool m_sceneRefused = false; // the driver refused the scene buffer
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,25 @@ std::shared_ptr<Texture> Texture::CreateUnmade(std::function<Image()> source, Te
     std::shared_ptr<Texture> texture(new Texture(Image(), filter, wrap));
     texture->m_source = std::move(source);
     texture->m_unmade = texture->m_source != nullptr;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::CreateFromSource(int width, int height, std::function<Image()> source,
+                                                   TextureFilter filter, TextureWrap wrap) {
+    auto texture = std::shared_ptr<Texture>(new Texture(Image(), filter, wrap));
+    texture->m_width = std::max(0, width);
+    texture->m_height = std::max(0, height);
+    texture->m_source = std::move(source);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::CreateCoverage(int width, int height, TextureFilter filter) {
+    auto texture = std::shared_ptr<Texture>(new Texture(Image(), filter, TextureWrap::Clamp));
+    texture->m_width = std::max(0, width);
+    texture->m_height = std::max(0, height);
+    texture->m_coverageTexture = true;
+    texture->m_keepPixels = true;
+    texture->m_coverage.assign(static_cast<size_t>(texture->m_width) * static_cast<size_t>(texture->m_height), 0);
     return texture;
 }
 

@@ -3,12 +3,16 @@
 // only the picture, so everything that makes textures works without a window.
 // Once uploaded the CPU picture is let go (it would double the memory of every
 // picture), unless KeepPixels says code reads or edits it later.
+// A coverage texture (glyph pages) holds one byte per pixel instead of a
+// picture: it is drawn as white with that byte as alpha, at a quarter of the
+// memory of RGBA on both sides.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -25,6 +29,13 @@ public:
     // read: runs that draw nothing and ask no sizes never make it.
     static std::shared_ptr<Texture> CreateUnmade(std::function<Image()> source, TextureFilter filter = TextureFilter::Linear,
                                                  TextureWrap wrap = TextureWrap::Clamp);
+    // A picture of that size whose pixels are asked of `source` when first needed (its
+    // upload, a reader), and let go after each upload like any picture with a source.
+    static std::shared_ptr<Texture> CreateFromSource(int width, int height, std::function<Image()> source,
+                                                     TextureFilter filter = TextureFilter::Linear,
+                                                     TextureWrap wrap = TextureWrap::Clamp);
+    // White with a per-pixel alpha, all zero at first; kept on the CPU (it is edited).
+    static std::shared_ptr<Texture> CreateCoverage(int width, int height, TextureFilter filter = TextureFilter::Linear);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -43,7 +54,8 @@ public:
     const Image& Pixels() const {
         if (m_image.Empty() && m_source) {
             m_image = m_source();
-            if (m_unmade) {
+            // An unmade texture learns its size now; a known one keeps it if the source fails.
+            if (m_unmade || !m_image.Empty()) {
                 m_unmade = false;
                 m_width = m_image.Width();
                 m_height = m_image.Height();
@@ -80,10 +92,17 @@ public:
     void ReleaseTargetPixels() {
         if (m_renderTarget) m_image = Image();
     }
+    // Coverage textures: the alpha bytes, row 0 at the top; Pixels() is empty.
+    bool IsCoverage() const { return m_coverageTexture; }
+    const std::vector<std::uint8_t>& Coverage() const { return m_coverage; }
+    std::vector<std::uint8_t>& EditCoverage() {
+        ++m_version;
+        return m_coverage;
+    }
     // Renderer side: true when there is a picture to upload.
-    bool HasPixels() const { return !Pixels().Empty(); }
+    bool HasPixels() const { return m_coverageTexture ? !m_coverage.empty() : !Pixels().Empty(); }
     // For tests and memory figures: whether the CPU copy is held right now.
-    bool HoldsPixels() const { return !m_image.Empty(); }
+    bool HoldsPixels() const { return !m_image.Empty() || !m_coverage.empty(); }
     TextureFilter Filter() const { return m_filter; }
     TextureWrap Wrap() const { return m_wrap; }
 
@@ -107,6 +126,8 @@ private:
         : m_image(std::move(image)), m_width(m_image.Width()), m_height(m_image.Height()), m_filter(filter), m_wrap(wrap) {}
 
     mutable Image m_image;
+    std::vector<std::uint8_t> m_coverage;
+    bool m_coverageTexture = false;
     std::function<Image()> m_source;
     mutable int m_width = 0, m_height = 0;
     mutable bool m_unmade = false;

@@ -68,7 +68,7 @@ std::unique_ptr<Window> Window::Make(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::Make(const WindowOptions& options) {
     window->m_window = sdlWindow;
     window->m_context = context;
     window->MakeCurrent();
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &window->m_depthBits) != 0) window->m_depthBits = options.depthBuffer ? 24 : 0;
     KeepGlDriverLoaded();
     if (!window->SetVsync(options.vsync) && options.vsync) Log::Info("window: vsync not available");
     window->QuerySize();

@@ -23,6 +23,9 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true; // turn off when frames advance by a fixed time
     bool hidden = false;
+    // Off when every 3D pass draws into a buffer of its own (the renderer then does):
+    // a screen-sized buffer less.
+    bool depthBuffer = true;
 };
 
 class Window {
@@ -64,6 +67,8 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     float PixelScale() const;
+    // Whether the window's framebuffer has a depth buffer (asked for, and given).
+    bool HasDepthBuffer() const { return m_depthBits > 0; }
     void SetSize(int width, int height);
 
     SDL_Window* Handle() const { return m_window; }
@@ -81,6 +86,7 @@ private:
     void* m_context = nullptr;
     int m_width = 0, m_height = 0;
     int m_drawableWidth = 0, m_drawableHeight = 0;
+    int m_depthBits = 0;
     std::unique_ptr<SdlInput> m_input; // turns SDL events into the input module's touches and keys
     std::function<void(const SDL_Event&)> m_eventHook;
     bool m_exposed = true;

@@ -76,9 +76,9 @@ AtlasGlyph GlyphAtlas::Store(const GlyphBitmap& bitmap) {
     if (spot) {
         --pageIndex;
     } else {
-        // White under zero alpha, so linear filtering at glyph edges does not darken the tint.
-        auto texture = Texture::Create(Image(size, size, Color(1, 1, 1, 0)), TextureFilter::Linear, TextureWrap::Clamp);
-        texture->KeepPixels(); // glyphs are added to it and TextPainter reads it
+        // Coverage only: drawn as white under that alpha, so linear filtering at glyph
+        // edges does not darken the tint; glyphs are added to it and TextPainter reads it.
+        auto texture = Texture::CreateCoverage(size, size, TextureFilter::Linear);
         texture->name = "glyphs:" + m_font.FamilyName() + "#" + std::to_string(m_pages.size());
         m_pages.push_back({std::move(texture), SkylinePacker(size, size)});
         pageIndex = m_pages.size() - 1;
@@ -86,11 +86,11 @@ AtlasGlyph GlyphAtlas::Store(const GlyphBitmap& bitmap) {
         if (!spot) return glyph; // unreachable: the slot fits an empty page
     }
 
-    Image& pixels = m_pages[pageIndex].texture->EditPixels();
+    std::vector<std::uint8_t>& pixels = m_pages[pageIndex].texture->EditCoverage();
     for (int y = 0; y < bitmap.height; ++y) {
-        std::uint8_t* row = pixels.Data() + (static_cast<size_t>(spot->y + y) * size + spot->x) * 4;
+        std::uint8_t* row = pixels.data() + static_cast<size_t>(spot->y + y) * size + spot->x;
         const std::uint8_t* src = &bitmap.coverage[static_cast<size_t>(y) * bitmap.width];
-        for (int x = 0; x < bitmap.width; ++x) row[x * 4 + 3] = src[x];
+        std::copy(src, src + bitmap.width, row);
     }
     glyph.page = static_cast<int>(pageIndex);
     const float inv = 1.0f / static_cast<float>(size);

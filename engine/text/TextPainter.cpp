@@ -16,7 +16,8 @@ TextLayout TextPainter::Draw(Image& image, Font* font, std::string_view text, Im
     if (clipX0 >= clipX1 || clipY0 >= clipY1 || color.a <= 0) return layout;
 
     for (const GlyphQuad& q : layout.Quads()) {
-        const Image& page = layout.Pages()[static_cast<size_t>(q.page)]->Pixels();
+        const Texture& page = *layout.Pages()[static_cast<size_t>(q.page)];
+        const std::uint8_t* coverageBytes = page.Coverage().data();
         const int srcX = static_cast<int>(std::lround(q.u0 * page.Width()));
         const int srcY = static_cast<int>(std::lround(q.v0 * page.Height()));
         const int w = static_cast<int>(std::lround(q.x1 - q.x0));
@@ -27,10 +28,10 @@ TextLayout TextPainter::Draw(Image& image, Font* font, std::string_view text, Im
         for (int y = 0; y < h; ++y) {
             const int iy = dstY + y;
             if (iy < clipY0 || iy >= clipY1) continue;
-            const std::uint8_t* src = page.Data() + (static_cast<size_t>(srcY + y) * page.Width() + srcX) * 4;
+            const std::uint8_t* src = coverageBytes + static_cast<size_t>(srcY + y) * page.Width() + srcX;
             for (int x = 0; x < w; ++x) {
                 const int ix = dstX + x;
-                const std::uint8_t coverage = src[x * 4 + 3];
+                const std::uint8_t coverage = src[x];
                 if (coverage == 0 || ix < clipX0 || ix >= clipX1) continue;
                 image.BlendPixel(ix, iy, color.WithAlpha(color.a * (coverage / 255.0f)));
             }

@@ -356,6 +356,44 @@ TEST_F(AudioContent, WhenHeardMakesNothingUntilSamplesAreReadAndThenOnlyThatClip
     }
 }
 
+TEST_F(AudioContent, AFirstLaunchWritesTheClipsAndHoldsNoneUntilPlayed) {
+    const std::string version = ".v" + std::to_string(game::kAudioContentVersion) + ".wav";
+    const fs::path folder = TempFolder("first-launch");
+    fs::remove_all(folder);
+    const game::AudioContentStats stats = game::RegisterAudioContent(folder, game::AudioLoading::OnFirstUse);
+    EXPECT_EQ(stats.rendered, 14);
+    for (const std::string& name : AllNames()) EXPECT_TRUE(fs::is_regular_file(folder / (name + version))) << name;
+    // Damaged after registration: a clip held in memory would never notice.
+    const fs::path button = folder / ("button" + version);
+    ASSERT_TRUE(Files::WriteAtomic(button, "not a sound file"));
+    LogCapture log;
+    auto clip = Resources::Load<AudioClip>("AudioClips/button");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->Samples() == s_clips["button"]->Samples());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, button.filename().string())) << "read from the cache when played";
+    fs::remove_all(folder);
+}
+
+TEST_F(AudioContent, MusicIsLetGoOnceNothingPlaysItWhileEffectsStayRead) {
+    const fs::path folder = TempFolder("while-used");
+    fs::remove_all(folder);
+    fs::copy(s_folder, folder);
+    game::RegisterAudioContent(folder, game::AudioLoading::OnFirstUse);
+    struct Case {
+        const char* clip;
+        bool kept;
+    } cases[] = {{"MusicBG", false}, {"MusicBG_Heavy", false}, {"button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        std::weak_ptr<AudioClip> played = Resources::Load<AudioClip>(std::string("AudioClips/") + c.clip);
+        EXPECT_EQ(played.expired(), !c.kept);
+        auto again = Resources::Load<AudioClip>(std::string("AudioClips/") + c.clip);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->Samples() == s_clips[c.clip]->Samples()) << "read back whole";
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(AudioContent, WithNoUsableCacheFolderEveryClipIsStillRegistered) {
     const fs::path blocker = TempFolder("blocked");
     ASSERT_TRUE(Files::WriteAtomic(blocker, "a file where the folder should be"));

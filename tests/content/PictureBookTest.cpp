@@ -196,6 +196,45 @@ TEST_F(PictureBookTest, ASecondLaunchReadsTheCacheInsteadOfPainting) {
     EXPECT_TRUE(SamePixels(second->Pixels(), painted));
 }
 
+TEST_F(PictureBookTest, ACachedPictureIsReadWhenItsPixelsAreFirstNeededNotWhenItsTextureIsMade) {
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    const Image stored = SmallPicture(24, 16, Color::Hex(0x44AA66)); // what the painter gives
+    std::string flipped = game::EncodeCachedPicture(stored, game::kPictureContentVersion);
+    flipped[flipped.size() - 7] = static_cast<char>(flipped[flipped.size() - 7] ^ 0x20);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool repainted; // the header passes; only reading the pixels finds the fault
+    } cases[] = {
+        {"intact", game::EncodeCachedPicture(stored, game::kPictureContentVersion), false},
+        {"a pixel flipped", flipped, true},
+    };
+    fs::create_directories(m_folder);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> paints{0};
+        const std::string name = AddCounted("Deferred" + std::to_string(index++), &paints, Color::Hex(0x44AA66));
+        ASSERT_TRUE(Files::WriteAtomic(cache.PathFor(name), c.file));
+        LogCapture log;
+        const int readsBefore = game::PictureBook::Stats().fromCache;
+        auto texture = game::PictureBook::Get(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Width(), 24) << "the size comes from the file's header";
+        EXPECT_EQ(texture->Height(), 16);
+        EXPECT_FALSE(texture->HoldsPixels());
+        EXPECT_EQ(game::PictureBook::Stats().fromCache, readsBefore);
+        EXPECT_EQ(paints, 0);
+
+        const Image& pixels = texture->Pixels(); // what an upload asks for
+        EXPECT_EQ(pixels.Width(), 24);
+        EXPECT_EQ(paints, c.repainted ? 1 : 0);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, cache.PathFor(name).filename().string()), c.repainted);
+        if (!c.repainted) EXPECT_TRUE(SamePixels(pixels, stored));
+        EXPECT_EQ(cache.Read(name).status, game::PictureCache::Status::Loaded) << "whole on disk afterwards";
+    }
+}
+
 TEST_F(PictureBookTest, ARefusedEntryIsPaintedAgainLoggedAndReplaced) {
     const game::PictureCache cache(m_folder, game::kPictureContentVersion);
     struct Case {
@@ -265,6 +304,33 @@ TEST_F(PictureBookTest, AnUploadedPictureLetsItsPixelsGoAndReadsThemBackWhenAske
     EXPECT_EQ(texture->Width(), 24); // the size stays for layout
     EXPECT_TRUE(SamePixels(texture->Pixels(), painted)); // a new context or a reader gets them back
     EXPECT_EQ(paints, 1) << "read back from the cache, not painted again";
+}
+
+TEST_F(PictureBookTest, APictureNoScreenHoldsIsLetGoAndReadBackWhenWanted) {
+    std::atomic<int> paints{0};
+    const std::string name = AddCounted("LetGo", &paints);
+    std::weak_ptr<Texture> first;
+    Image painted;
+    {
+        auto a = Resources::Load<Texture>(name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(Resources::Load<Texture>(name), a) << "one texture while a screen holds it";
+        painted = a->Pixels();
+        first = a;
+    }
+    EXPECT_TRUE(first.expired()) << "neither the book nor the registry keeps it";
+    auto again = Resources::Load<Texture>(name);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(SamePixels(again->Pixels(), painted));
+    EXPECT_EQ(paints, 1) << "read back from the cache, not painted again";
+
+    // With nowhere to read it back from, the book keeps what it painted.
+    game::PictureBook::UseCache(std::nullopt);
+    const std::string uncached = AddCounted("Kept", &paints);
+    std::weak_ptr<Texture> kept = game::PictureBook::Get(uncached);
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(game::PictureBook::Get(uncached), kept.lock());
+    EXPECT_EQ(paints, 2);
 }
 
 TEST_F(PictureBookTest, WorkersPaintTheRestIntoTheCacheButNotPicturesThatDrawText) {

@@ -64,6 +64,35 @@ TEST_F(ResourceRegistry, TypedResourcesAreKeptPerType) {
     EXPECT_FALSE(Resources::Has<float>("clip"));
 }
 
+TEST_F(ResourceRegistry, AResourceKeptWhileUsedIsSharedWhileHeldAndMadeAgainOnceLetGo) {
+    int makes = 0;
+    Resources::RegisterLazyWhileUsed<int>("music", [&makes] { return std::make_shared<int>(++makes); });
+    EXPECT_TRUE(Resources::Has<int>("music"));
+    EXPECT_EQ(makes, 0) << "made on first Load";
+    std::weak_ptr<int> first;
+    {
+        auto a = Resources::Load<int>("music");
+        auto b = Resources::Load<int>("music");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a, b) << "one copy while it is in use";
+        first = a;
+    }
+    EXPECT_TRUE(first.expired()) << "the registry does not hold it";
+    EXPECT_EQ(*Resources::Load<int>("music"), 2);
+
+    // A maker that gives nothing leaves the name missing, with a warning each time.
+    Resources::RegisterLazyWhileUsed<int>("broken", [] { return std::shared_ptr<int>(); });
+    for (int i = 0; i < 2; ++i) {
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<int>("broken"), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"broken\""));
+    }
+    // A plain registration afterwards wins and is held as usual.
+    Resources::Register<int>("music", std::make_shared<int>(7));
+    EXPECT_EQ(*Resources::Load<int>("music"), 7);
+    EXPECT_EQ(makes, 2);
+}
+
 TEST_F(ResourceRegistry, InstantiateBuildsUnderTheParentBeforeAwake) {
     struct Wheel : Component {
         int spin = 0;

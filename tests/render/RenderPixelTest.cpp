@@ -1,4 +1,5 @@
 // Pixel tests of the GL path: scenes drawn into a small offscreen window and read back.
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/RenderTexture.h"
@@ -276,6 +277,65 @@ TEST_F(RenderPixels, EditedMeshesAndTexturesReachTheScreenOnTheNextFrame) {
     Image after = Frame();
     EXPECT_TRUE(Near(at(after, left), Color::White(), 0.01f));
     EXPECT_TRUE(Near(at(after, right), Color::Blue(), 0.01f));
+}
+
+TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLaterFrames) {
+    // A picture that can be read back (a cache file) is let go after its upload;
+    // drawing it again must neither read it back nor keep it.
+    int reads = 0;
+    auto texture = Texture::Create(Image(4, 4, Color::Green()), TextureFilter::Nearest);
+    texture->SetPixelSource([&reads] {
+        ++reads;
+        return Image(4, 4, Color::Green());
+    });
+    UiDrawList list;
+    list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::White(), texture);
+    render->SetUiDrawListProvider([&] { return &list; });
+    render->SetPartialRedraw(false); // every frame drawn whole, as in a race
+    for (int frame = 0; frame < 3; ++frame) {
+        Image shown = Frame();
+        EXPECT_TRUE(Near(ScreenPixel(shown, kWidth / 2, kHeight / 2), Color::Green(), 0.01f)) << "frame " << frame;
+        EXPECT_FALSE(texture->HoldsPixels()) << "frame " << frame;
+    }
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(RenderPixels, AWindowWithoutADepthBufferDrawsTheSameDepthTestedPicture) {
+    // Two boxes through each other: which one shows where depends on the depth test.
+    AddCamera({0, 1.5f, -5}, Color::Blue())->GetGameObject().GetTransform().SetLocalEulerAngles({15, 0, 0});
+    AddLight({30, 20, 0}, 0.6f);
+    AddBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()))
+        ->GetGameObject()
+        .GetTransform()
+        .SetLocalEulerAngles({0, 40, 0});
+    AddBox({0.2f, 0.3f, 0}, {3, 0.8f, 0.8f}, Material::Create(Color::Green()))
+        ->GetGameObject()
+        .GetTransform()
+        .SetLocalEulerAngles({0, -25, 10});
+    // Each window gets a renderer of its own, gone before the next one draws: a
+    // device owns what it uploaded (the suite's shared renderer draws nothing here).
+    auto draw = [](bool depthBuffer, float scale) {
+        std::shared_ptr<Window> window = Window::Create({.title = "depth", .width = kWidth, .height = kHeight,
+                                                         .resizable = false, .vsync = false, .hidden = true,
+                                                         .depthBuffer = depthBuffer});
+        if (!window) return Image();
+        if (depthBuffer) EXPECT_TRUE(window->HasDepthBuffer());
+        RenderSystem own(window);
+        own.SetPartialRedraw(false);
+        own.SetSceneScale(scale);
+        own.DrawFrame();
+        return own.ReadPixels();
+    };
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        const Image bare = draw(false, scale), withDepth = draw(true, scale);
+        ASSERT_FALSE(bare.Empty());
+        ASSERT_EQ(bare.Width(), withDepth.Width());
+        ASSERT_EQ(bare.Height(), withDepth.Height());
+        EXPECT_EQ(std::memcmp(bare.Data(), withDepth.Data(), withDepth.ByteSize()), 0)
+            << "not the picture a window with a depth buffer shows";
+    }
+    SharedWindow()->MakeCurrent();
 }
 
 TEST_F(RenderPixels, MeshesBeyondSixteenBitIndicesDrawWhole) {

@@ -86,16 +86,15 @@ TEST_F(GlyphCache, RasterisesOnFirstUseAndThenReusesTheGlyph) {
     EXPECT_LT(small.width, first.width);
     EXPECT_GT(page->Version(), version);
 
-    // Coverage sits in alpha over white, so a tint gives the glyph its colour.
+    // The page is coverage only, one byte a pixel (drawn as white under it, so a
+    // tint gives the glyph its colour); the glyph's box holds its strokes.
+    ASSERT_TRUE(page->IsCoverage());
+    ASSERT_EQ(page->Coverage().size(), 1024u * 1024u);
     PixelBox box = BoxOf(first, 1024);
     int maxAlpha = 0;
     for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            Color c = page->Pixels().GetPixel(x, y);
-            ASSERT_EQ(c.r, 1.0f);
-            ASSERT_EQ(c.b, 1.0f);
-            maxAlpha = std::max(maxAlpha, static_cast<int>(c.a * 255 + 0.5f));
-        }
+        for (int x = box.x0; x < box.x1; ++x)
+            maxAlpha = std::max(maxAlpha, static_cast<int>(page->Coverage()[static_cast<size_t>(y) * 1024 + x]));
     EXPECT_GT(maxAlpha, 200);
 }
 

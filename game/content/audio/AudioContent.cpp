@@ -136,6 +136,17 @@ std::shared_ptr<engine::AudioClip> UnheardClip(const std::filesystem::path& cach
                                                [cacheFolder, i] { return ToFloats(ReadOrRender(cacheFolder, i, false)); });
 }
 
+// Music is seconds of stereo, a few MB a track, and one track plays at a time: it
+// is let go when nothing plays it and read again when wanted. Effects stay once read.
+void RegisterDeferred(const std::filesystem::path& cacheFolder, size_t i) {
+    const std::string name = ResourceName(Recipes()[i].info.name);
+    auto make = [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); };
+    if (Recipes()[i].info.music)
+        engine::Resources::RegisterLazyWhileUsed<engine::AudioClip>(name, make);
+    else
+        engine::Resources::RegisterLazy<engine::AudioClip>(name, make);
+}
+
 } // namespace
 
 AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder, AudioLoading loading) {
@@ -156,8 +167,7 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
         const std::string& name = Recipes()[i].info.name;
         std::error_code ec;
         if (loading == AudioLoading::OnFirstUse && std::filesystem::is_regular_file(cache.PathFor(name), ec)) {
-            engine::Resources::RegisterLazy<engine::AudioClip>(
-                ResourceName(name), [cacheFolder, i] { return LoadDeferredClip(cacheFolder, i); });
+            RegisterDeferred(cacheFolder, i);
             deferred[i] = true;
             ++stats.deferred;
             continue;
@@ -186,9 +196,16 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
         const size_t i = toRender[k];
         clips[i] = jobs[k].get();
         ++stats.rendered;
-        if (!cache.Write(Recipes()[i].info.name, clips[i]))
+        if (!cache.Write(Recipes()[i].info.name, clips[i])) {
             engine::Log::Warning("audio cache: ", Recipes()[i].info.name,
                                  " stays uncached; it will be rendered again next launch");
+        } else if (loading == AudioLoading::OnFirstUse) {
+            // On disk now: read back when first played, like a later launch does, rather
+            // than every clip held in memory from the first launch on.
+            clips[i] = Pcm16{};
+            RegisterDeferred(cacheFolder, i);
+            deferred[i] = true;
+        }
     }
     std::vector<std::string> names;
     for (const AudioClipInfo& info : AudioClipCatalogue()) names.push_back(info.name);

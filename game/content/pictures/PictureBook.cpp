@@ -28,7 +28,10 @@ struct PictureEntry {
     bool made = false;                        // the texture exists (main thread)
     int madeOrder = 0;                        // 1 for the first picture made, 2 for the next...
     std::optional<engine::Image> held;        // painted by a worker but not cached
-    std::shared_ptr<engine::Texture> texture; // main thread only
+    // Main thread only. With a cache to read it back from, the texture lives as long
+    // as a screen holds it (its GPU copy goes with it); without, it is kept.
+    std::weak_ptr<engine::Texture> texture;
+    std::shared_ptr<engine::Texture> kept;
 };
 
 struct PictureShelf {
@@ -198,6 +201,15 @@ std::optional<engine::Image> TakeReadAhead(const std::string& name) {
     return std::nullopt;
 }
 
+// Listed for the read-ahead and not yet claimed: its pixels are (or will soon be) in memory.
+bool ListedForReadAhead(const std::string& name) {
+    PictureShelf& shelf = Shelf();
+    std::lock_guard lock(shelf.aheadMutex);
+    for (const auto& [listed, slot] : shelf.ahead)
+        if (listed == name) return !slot.done || slot.image.has_value();
+    return false;
+}
+
 } // namespace
 
 void PictureBook::Add(const std::string& name, std::function<engine::Image()> paint, PictureOptions options) {
@@ -212,7 +224,7 @@ void PictureBook::Add(const std::string& name, std::function<engine::Image()> pa
             slot->options = options;
         }
     }
-    engine::Resources::RegisterLazy<engine::Texture>(name, [name] { return Get(name); });
+    engine::Resources::RegisterLazyWhileUsed<engine::Texture>(name, [name] { return Get(name); });
 }
 
 std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
@@ -220,7 +232,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     if (!found) return nullptr;
     PictureEntry& entry = *found;
     std::unique_lock lock(entry.mutex);
-    if (entry.texture) return entry.texture;
+    if (auto alive = entry.texture.lock()) return alive;
     entry.idle.wait(lock, [&] { return !entry.busy; });
     if (Shelf().makeWhenRead && !entry.held) {
         PictureEntry* self = &entry;
@@ -228,10 +240,33 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
                                                      entry.options.wrap);
         texture->name = name;
         entry.texture = texture;
+        entry.kept = texture; // headless: nothing would hold it, and it costs nothing until read
         entry.made = true;
+        entry.madeOrder = ++Shelf().made;
         entry.idle.notify_all();
         return texture;
     }
+    PictureShelf& shelf = Shelf();
+    // A cached picture is read when its texture is first drawn, not when its screen is
+    // built: a screen's pictures then pass through memory one at a time on their way
+    // to the GPU instead of all at once. The first screen's pictures read ahead on
+    // workers are taken as they are.
+    if (!entry.held && shelf.cache && !shelf.cacheFull && !ListedForReadAhead(entry.name))
+        if (const auto size = shelf.cache->PeekSize(entry.name)) {
+            PictureEntry* self = &entry;
+            auto texture = engine::Texture::CreateFromSource(size->width, size->height, [self] {
+                engine::Image again = ReadOrPaint(*self);
+                if (again.Empty()) engine::Log::Error("picture \"", self->name, "\" could not be made again");
+                return again;
+            }, entry.options.filter, entry.options.wrap);
+            texture->name = name;
+            entry.texture = texture;
+            entry.kept = nullptr;
+            entry.made = true;
+            entry.madeOrder = ++shelf.made;
+            entry.idle.notify_all();
+            return texture;
+        }
     engine::Image image;
     if (entry.held) {
         image = std::move(*entry.held);
@@ -251,8 +286,10 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     }
     auto texture = engine::Texture::Create(std::move(image), entry.options.filter, entry.options.wrap);
     texture->name = name;
-    // With a cache the pixels can be read back, so the renderer may let them go after upload.
-    if (Shelf().cache && !Shelf().cacheFull) {
+    // With a cache the pixels can be read back, so the renderer may let them go after
+    // upload, and the texture may go when no screen uses it.
+    const bool readable = Shelf().cache && !Shelf().cacheFull;
+    if (readable) {
         PictureEntry* self = &entry;
         texture->SetPixelSource([self] {
             engine::Image again = ReadOrPaint(*self);
@@ -261,6 +298,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
         });
     }
     entry.texture = texture;
+    entry.kept = readable ? nullptr : texture;
     entry.made = true;
     entry.madeOrder = ++Shelf().made;
     entry.idle.notify_all();

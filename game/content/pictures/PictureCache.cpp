@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -175,6 +176,23 @@ PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
     entry.status = Status::Loaded;
     entry.image = std::move(*image);
     return entry;
+}
+
+std::optional<PictureCache::Size> PictureCache::PeekSize(const std::string& pictureName) const {
+    const std::filesystem::path path = PathFor(pictureName);
+    std::error_code ec;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    if (ec || fileBytes < kPictureHeader || fileBytes > kMaxPictureFileBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string header(kPictureHeader, '\0');
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return std::nullopt;
+    if (std::memcmp(header.data(), kPictureMagic, 4) != 0 || GetPicture(header, 4, 4) != kPictureFormat ||
+        GetPicture(header, 8, 4) != m_version)
+        return std::nullopt;
+    const std::uint64_t w = GetPicture(header, 12, 4), h = GetPicture(header, 16, 4);
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+    if (fileBytes - kPictureHeader != w * h * 4) return std::nullopt;
+    return Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
 bool PictureCache::Write(const std::string& pictureName, const engine::Image& image) const {

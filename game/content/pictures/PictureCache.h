@@ -38,6 +38,13 @@ public:
         std::string why; // for Damaged
     };
     Entry Read(const std::string& pictureName) const;
+    // The picture's size from its file's header, without reading its pixels; nullopt
+    // when the header is not one of ours or the file's length does not match it (the
+    // pixels are checked when read).
+    struct Size {
+        int width = 0, height = 0;
+    };
+    std::optional<Size> PeekSize(const std::string& pictureName) const;
     bool Has(const std::string& pictureName) const;
     // Makes the folder when needed; false when the file could not be written.
     [[nodiscard]] bool Write(const std::string& pictureName, const engine::Image& image) const;
