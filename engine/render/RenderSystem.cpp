@@ -162,12 +162,6 @@ void RenderSystem::SetSceneScale(float scale) {
     m_sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
-void RenderSystem::SetCpuStretch(bool on) {
-    if (m_device) m_device->SetCpuStretch(on);
-}
-
-bool RenderSystem::CpuStretch() const { return m_device && m_device->CpuStretch(); }
-
 void RenderSystem::Render() {
     if (!m_device) {
         for (const std::string& path : m_pendingScreenshots) (void)SaveScreenshot(path); // says why not

@@ -72,11 +72,6 @@ public:
     // default) draws it at full size; values outside [0.25, 1] are clamped.
     void SetSceneScale(float scale);
     float SceneScale() const { return m_sceneScale; }
-    // On a software GL (the default there) the smaller 3D view is stretched on the
-    // CPU, the same pixels for a fraction of a filtered GL pass; off, or on a GPU,
-    // GL stretches it.
-    void SetCpuStretch(bool on);
-    bool CpuStretch() const;
     // The next frame is drawn whole whatever changed.
     void ForceFullRedraw() { m_forceFull = true; }
 
