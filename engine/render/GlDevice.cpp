@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -29,25 +28,6 @@ static_assert(sizeof(UiVertex) == 20);
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
-// From GL_EXT_texture_format_BGRA8888: the layout of a software GL's window, so a
-// copy into it needs no swizzle.
-constexpr GLenum kBgra = 0x80E1;
-
-bool HasExtension(const char* name) {
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (e && std::strcmp(e, name) == 0) return true;
-    }
-    return false;
-}
-
-bool SoftwareRenderer() {
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader"));
-}
-
 Matrix4 FlipY() {
     Matrix4 m;
     m.m[1][1] = -1;
@@ -56,9 +36,6 @@ Matrix4 FlipY() {
 } // namespace
 
 GlDevice::GlDevice() {
-    m_cpuStretchUsable = SoftwareRenderer() && HasExtension("GL_EXT_texture_format_BGRA8888") &&
-                         HasExtension("GL_EXT_read_format_bgra");
-    m_cpuStretch = m_cpuStretchUsable;
     m_uiProgram = gl::BuildProgram(gl::UiVertexSource(), gl::UiFragmentSource(), "ui");
     if (m_uiProgram) {
         m_uiProjection = glGetUniformLocation(m_uiProgram, "u_projection");
@@ -129,18 +106,9 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     FreeKeptFrame();
-    FreeSceneBuffer();
-}
-
-void GlDevice::FreeSceneBuffer() {
     if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
-    if (m_sceneColor) glDeleteTextures(1, &m_sceneColor);
+    if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
     if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
-    if (m_stretchFbo) glDeleteFramebuffers(1, &m_stretchFbo);
-    if (m_stretchColor) glDeleteTextures(1, &m_stretchColor);
-    if (m_boundTexture == m_sceneColor || m_boundTexture == m_stretchColor) m_boundTexture = 0;
-    m_sceneFbo = m_sceneColor = m_sceneDepth = m_stretchFbo = m_stretchColor = 0;
-    m_sceneWidth = m_sceneHeight = m_stretchWidth = m_stretchHeight = 0;
 }
 
 void GlDevice::FreeKeptFrame() {
@@ -192,37 +160,28 @@ void GlDevice::StopKeptFrame() {
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
-        FreeSceneBuffer();
-        // A texture in the window's byte order when the CPU stretches it: read back
-        // as it is stored.
-        glGenTextures(1, &m_sceneColor);
-        glBindTexture(GL_TEXTURE_2D, m_sceneColor);
-        m_boundTexture = m_sceneColor;
-        if (m_cpuStretch)
-            glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
+        if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
+        if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
+        glGenRenderbuffers(1, &m_sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenRenderbuffers(1, &m_sceneDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glGenFramebuffers(1, &m_sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
-            FreeSceneBuffer();
-            if (m_cpuStretch) {
-                Log::Warning("render: scene buffer ", width, "x", height, " in BGRA incomplete (0x", std::hex, status,
-                             "); stretched by GL instead");
-                m_cpuStretch = m_cpuStretchUsable = false;
-                return BeginScaledScene(width, height);
-            }
             Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
                          "); the 3D view draws at full size");
+            glDeleteFramebuffers(1, &m_sceneFbo);
+            glDeleteRenderbuffers(1, &m_sceneColor);
+            glDeleteRenderbuffers(1, &m_sceneDepth);
+            m_sceneFbo = m_sceneColor = m_sceneDepth = 0;
             return false;
         }
         m_sceneWidth = width;
@@ -235,67 +194,12 @@ bool GlDevice::BeginScaledScene(int width, int height) {
 void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
     if (!m_sceneOn) return;
     m_sceneOn = false;
-    if (m_cpuStretch && StretchOnCpu(screenWidth, screenHeight)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, m_sceneWidth, m_sceneHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-bool GlDevice::StretchOnCpu(int screenWidth, int screenHeight) {
-    if (m_sceneColor == 0 || screenWidth <= 0 || screenHeight <= 0) return false;
-    if (!m_stretchFbo || screenWidth != m_stretchWidth || screenHeight != m_stretchHeight) {
-        if (m_stretchFbo) glDeleteFramebuffers(1, &m_stretchFbo);
-        if (m_stretchColor) glDeleteTextures(1, &m_stretchColor);
-        glGenTextures(1, &m_stretchColor);
-        glBindTexture(GL_TEXTURE_2D, m_stretchColor);
-        m_boundTexture = m_stretchColor;
-        glTexImage2D(GL_TEXTURE_2D, 0, kBgra, screenWidth, screenHeight, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenFramebuffers(1, &m_stretchFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_stretchFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_stretchColor, 0);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("render: stretch buffer ", screenWidth, "x", screenHeight, " incomplete (0x", std::hex, status,
-                         "); stretched by GL instead");
-            glDeleteFramebuffers(1, &m_stretchFbo);
-            glDeleteTextures(1, &m_stretchColor);
-            m_stretchFbo = m_stretchColor = 0;
-            m_cpuStretch = m_cpuStretchUsable = false;
-            return false;
-        }
-        m_stretchWidth = screenWidth;
-        m_stretchHeight = screenHeight;
-    }
-    if (m_stretch.SrcWidth() != m_sceneWidth || m_stretch.SrcHeight() != m_sceneHeight ||
-        m_stretch.DstWidth() != screenWidth || m_stretch.DstHeight() != screenHeight)
-        m_stretch.Setup(m_sceneWidth, m_sceneHeight, screenWidth, screenHeight);
-    // Rows bottom first on both sides, so no flip.
-    m_sceneBytes.resize(static_cast<size_t>(m_sceneWidth) * m_sceneHeight * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
-    glReadPixels(0, 0, m_sceneWidth, m_sceneHeight, kBgra, GL_UNSIGNED_BYTE, m_sceneBytes.data());
-    // Uploaded in bands: a small buffer on this side instead of a second full screen.
-    constexpr int kBand = 64;
-    m_stretchBand.resize(static_cast<size_t>(screenWidth) * kBand * 4);
-    glBindTexture(GL_TEXTURE_2D, m_stretchColor);
-    m_boundTexture = m_stretchColor;
-    for (int y = 0; y < screenHeight; y += kBand) {
-        const int rows = std::min(kBand, screenHeight - y);
-        m_stretch.Rows(m_sceneBytes.data(), y, rows, m_stretchBand.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, screenWidth, rows, kBgra, GL_UNSIGNED_BYTE, m_stretchBand.data());
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_stretchFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glEnable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
 }
 
 void GlDevice::PresentKeptFrame() {

@@ -14,7 +14,6 @@
 #include "engine/render/Color.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Image.h"
-#include "engine/render/Stretch.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -59,12 +58,7 @@ public:
     // screen (the window or the kept frame) and turns it off, for the UI to draw
     // at full resolution. False (logged) when the driver refuses the buffer.
     [[nodiscard]] bool BeginScaledScene(int width, int height);
-    // On a software GL the stretch is done here on the CPU (read back, resized,
-    // uploaded and copied across unscaled): its own filtered full-screen pass costs
-    // several times more. False draws it with GL's linear blit everywhere.
     void ResolveScene(int screenWidth, int screenHeight);
-    void SetCpuStretch(bool on) { m_cpuStretch = on && m_cpuStretchUsable; }
-    bool CpuStretch() const { return m_cpuStretch; }
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
     void LimitScreen(const ScissorRect* rect);
 
@@ -113,8 +107,6 @@ private:
     void ReleaseTarget(const RenderTexture& target);
     void ScreenScissor(int x, int y, int width, int height);
     void FreeKeptFrame();
-    void FreeSceneBuffer();
-    [[nodiscard]] bool StretchOnCpu(int screenWidth, int screenHeight);
 
     Program m_programs[gl::kVariantCount];
     unsigned m_uiProgram = 0;
@@ -133,11 +125,6 @@ private:
     unsigned m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     bool m_sceneOn = false;
-    bool m_cpuStretchUsable = false, m_cpuStretch = false;
-    unsigned m_stretchFbo = 0, m_stretchColor = 0;
-    int m_stretchWidth = 0, m_stretchHeight = 0;
-    std::vector<std::uint8_t> m_sceneBytes, m_stretchBand;
-    BilinearStretch m_stretch;
     bool m_limited = false;
     ScissorRect m_limit;
     int m_passX = 0, m_passY = 0, m_passWidth = 0, m_passHeight = 0;
