@@ -56,6 +56,8 @@ void BuildScene(std::shared_ptr<Mesh>& box, std::shared_ptr<Mesh>& cylinder) {
         place(cylinder, {static_cast<float>(i % 4) * 3 - 4.5f, 1.5f, static_cast<float>(i / 4) * 6 + 1.5f});
 }
 
+// state.range(0): the 3D view's scale in percent (100: drawn at full size; below,
+// the race's way: a smaller 3D view stretched under the full-size UI).
 void BM_RenderFrame1080x1920(benchmark::State& state) {
     // Without a display, SDL's offscreen driver gives an EGL context on llvmpipe.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -80,6 +82,7 @@ void BM_RenderFrame1080x1920(benchmark::State& state) {
         }
         render->SetUiDrawListProvider([&] { return &ui; });
         render->SetPartialRedraw(false); // the same frame each time: time it whole, not skipped
+        render->SetSceneScale(static_cast<float>(state.range(0)) / 100);
         render->DrawFrame(); // uploads and program builds stay out of the timing
         // Set MOTODRUM_BENCH_SHOT=FILE.png to look at what is being timed.
         if (const char* shot = std::getenv("MOTODRUM_BENCH_SHOT"))
@@ -99,4 +102,4 @@ void BM_RenderFrame1080x1920(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RenderFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderFrame1080x1920)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -4,6 +4,11 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+#include <vector>
 #include "game/content/race/SpeedLinesContent.h"
 #include "game/race/GameCentral.h"
 #include "game/race/SlowMotionEffect.h"
@@ -121,6 +126,46 @@ TEST_F(SpeedLines, OverlayReachesEveryScreenEdge) {
         EXPECT_NEAR(v.y, viewport[i].y, 1e-3f) << i;
         EXPECT_GT(v.z, camera->nearClipPlane);
     }
+}
+
+// The overlay leaves out the middle every cell keeps clear: no painted texel falls
+// in the hole, and hole plus ring make the whole square.
+TEST_F(SpeedLines, OverlayMeshSkipsOnlyTheClearMiddleOfTheTexture) {
+    const auto* renderer = overlay->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh);
+    const Mesh& mesh = *renderer->mesh;
+    const auto& uv = mesh.Uvs();
+    const auto& idx = mesh.Indices();
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    float ringArea = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) ringArea += std::fabs(cross(uv[idx[t]], uv[idx[t + 1]], uv[idx[t + 2]])) / 2;
+    // The hole: the uvs no triangle's outer side reaches, i.e. the inner polygon.
+    std::vector<Vector2> hole;
+    for (size_t i = 0; i < uv.size(); ++i)
+        if (uv[i].x > 0.01f && uv[i].x < 0.99f && uv[i].y > 0.01f && uv[i].y < 0.99f) hole.push_back(uv[i]);
+    ASSERT_GE(hole.size(), 8u);
+    float holeArea = 0;
+    for (size_t i = 0; i < hole.size(); ++i) holeArea += cross({0.5f, 0.5f}, hole[i], hole[(i + 1) % hole.size()]) / 2;
+    EXPECT_NEAR(ringArea + std::fabs(holeArea), 1.0f, 1e-4f);
+    EXPECT_GT(std::fabs(holeArea), 0.25f) << "the hole should spare a good part of the screen";
+
+    auto inHole = [&](Vector2 p) {
+        for (size_t i = 0; i < hole.size(); ++i)
+            if (cross(hole[i], hole[(i + 1) % hole.size()], p) * holeArea < 0) return false;
+        return true;
+    };
+    // Every cell of the 2 x 2 flip book, seen through the quad's uv (a quarter each).
+    const Image& pixels = game::SpeedLinesTexture()->Pixels();
+    const int cw = pixels.Width() / 2, ch = pixels.Height() / 2;
+    int checked = 0;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            const Vector2 p{((x % cw) + 0.5f) / cw, ((y % ch) + 0.5f) / ch};
+            if (!inHole(p)) continue;
+            ++checked;
+            ASSERT_EQ(pixels.GetPixel(x, y).a, 0.0f) << "painted texel " << x << "," << y << " inside the hole";
+        }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

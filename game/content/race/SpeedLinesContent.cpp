@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/race/SlowMotionEffect.h"
@@ -79,6 +79,40 @@ void PaintCell(Image& image, int cellX, int cellY, unsigned seed) {
         }
 }
 
+// The overlay's shape: the unit square (uv laid as MeshBuilder::AddQuad lays them) less
+// a polygon inside the ellipse every cell leaves empty (r < 0.6 above), so the
+// blended pass shades none of the screen's middle third.
+std::shared_ptr<Mesh> RingMesh() {
+    constexpr int kSides = 32; // a multiple of 8: rays meet the square's corners exactly
+    constexpr float kHole = 0.6f;
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint32_t> indices;
+    auto vertex = [&](float u, float v) { // u, v in [-1, 1], v up
+        positions.push_back({u * 0.5f, v * 0.5f, 0});
+        uvs.push_back({(u + 1) * 0.5f, (1 - v) * 0.5f});
+    };
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSides;
+        const float c = std::cos(a), s = std::sin(a);
+        const float edge = 1 / std::max(std::fabs(c), std::fabs(s));
+        vertex(kHole * c, kHole * s);
+        vertex(edge * c, edge * s);
+    }
+    for (int i = 0; i < kSides; ++i) {
+        const auto in0 = static_cast<std::uint32_t>(2 * i), out0 = in0 + 1;
+        const auto in1 = static_cast<std::uint32_t>(2 * ((i + 1) % kSides)), out1 = in1 + 1;
+        indices.insert(indices.end(), {in0, out0, out1, in0, out1, in1});
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "SlowMotionEffect";
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::vector<Vector3>(static_cast<size_t>(2 * kSides), Vector3{0, 0, -1}));
+    mesh->SetUvs(std::move(uvs));
+    mesh->SetIndices(std::move(indices));
+    return mesh;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> SpeedLinesTexture() {
@@ -95,11 +129,7 @@ std::shared_ptr<Texture> SpeedLinesTexture() {
 }
 
 GameObject* AddSpeedLines(GameObject& camera) {
-    static const auto mesh = [] {
-        MeshBuilder b;
-        b.AddQuad({1, 1}, Color::White());
-        return b.BuildShared();
-    }();
+    static const std::shared_ptr<Mesh> mesh = RingMesh();
     auto material = Material::Create(Color::White().WithAlpha(0), false);
     material->name = "SlowMotionEffect";
     material->mainTexture = SpeedLinesTexture();
