@@ -136,8 +136,11 @@ int main(int argc, char** argv) {
     std::shared_ptr<engine::Window> window;
     std::unique_ptr<engine::WindowStarter> windowStarter;
     std::optional<engine::GlDriverPreload> driverPreload;
+    // Reading the first screen's pictures ahead holds them all at once; reading each
+    // at its upload holds one at a time and was as fast, so it is off unless set.
+    const bool readAhead = engine::Settings::GetBool("engine", "pictureReadAhead", false);
     if (!cl->headless) {
-        game::PictureBook::ReadAheadFirstScreen(2);
+        if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
         engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
         // Mesa's software renderer starts a thread per core; past a few they add memory
         // (stacks, tile buffers) and little speed at these frame sizes. The player's own
@@ -249,7 +252,7 @@ int main(int argc, char** argv) {
             Log::Info("startup: pictures for the first frame: ", pictures.fromCache, " read from the cache (",
                       pictures.readAhead, " of them ahead), ", pictures.painted, " painted");
             if (window) {
-                game::PictureBook::NoteFirstScreen();
+                if (readAhead) game::PictureBook::NoteFirstScreen();
                 game::PictureBook::PaintRestInBackground(2);
             }
         }
