@@ -49,6 +49,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 std::unique_ptr<Window> Window::CreateForAnotherThread(const WindowOptions& options) {
     std::unique_ptr<Window> window = Make(options);
     if (window) SDL_GL_MakeCurrent(window->m_window, nullptr);
+    // SDL keeps per-thread state (its error text, the current context) that it frees
+    // only for threads it made itself; this one ends here.
+    SDL_TLSCleanup();
     return window;
 }
 

@@ -35,7 +35,8 @@ public:
     static std::unique_ptr<Window> Create(const WindowOptions& options = {});
     // As Create, for a window made on one thread and drawn on from another: the
     // context is left current on no thread and App's screen size is not touched;
-    // the drawing thread calls Adopt before anything else.
+    // the drawing thread calls Adopt before anything else. The making thread is
+    // expected to end after it (SDL's per-thread state is released here).
     static std::unique_ptr<Window> CreateForAnotherThread(const WindowOptions& options = {});
     // Makes the context current on this thread and publishes the screen size.
     void Adopt();
