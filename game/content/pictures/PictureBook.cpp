@@ -187,8 +187,9 @@ void ReadAhead() {
 std::optional<engine::Image> TakeReadAhead(const std::string& name) {
     PictureShelf& shelf = Shelf();
     std::unique_lock lock(shelf.aheadMutex);
-    for (auto& [listed, slot] : shelf.ahead) {
-        if (listed != name) continue;
+    for (auto& entry : shelf.ahead) {
+        if (entry.first != name) continue;
+        auto& slot = entry.second; // a plain reference: clang 14 cannot capture a structured binding
         if (!slot.taken) {
             slot.taken = true; // the caller reads it itself
             return std::nullopt;
