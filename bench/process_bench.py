@@ -147,20 +147,26 @@ class Keyboard:
 XK_ESCAPE = 0xFF1B
 
 
-def menu_run(game, display, data, idle_seconds, close_popup):
-    """Launch to the menu and let it settle. Returns a dict of figures."""
+def launch_to_menu(game, display, data, poll_seconds):
+    """Starts the game and waits for its first frame and first tap (ms from Popen, from its log)."""
     log = tempfile.TemporaryFile(mode="w+")
     launched = time.time() * 1000
     proc = subprocess.Popen([game, "--size", SIZE, "--data-dir", data], env=env_for(display), stdout=log,
                             stderr=subprocess.STDOUT, start_new_session=True)
-    out = {}
     stamps = {}
     deadline = time.time() + 60
     while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
-        time.sleep(0.02)
+        time.sleep(poll_seconds)
         log.seek(0)
         for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+)", log.read()):
             stamps[m.group(1)] = int(m.group(2)) - launched
+    return proc, stamps
+
+
+def menu_run(game, display, data, idle_seconds, close_popup):
+    """Launch to the menu and let it settle. Returns a dict of figures."""
+    proc, stamps = launch_to_menu(game, display, data, 0.02)
+    out = {}
     out["first frame ms"] = stamps.get("first frame")
     out["takes a tap ms"] = stamps.get("menu accepts taps")
     # Between the idle pace (3 s) and the rest (12 s): the showcase still turns.
@@ -181,17 +187,7 @@ def menu_run(game, display, data, idle_seconds, close_popup):
 
 def startup_run(game, display, data):
     """Launch to the menu's first frame and first tap, then stop: the start-up figures alone."""
-    log = tempfile.TemporaryFile(mode="w+")
-    launched = time.time() * 1000
-    proc = subprocess.Popen([game, "--size", SIZE, "--data-dir", data], env=env_for(display), stdout=log,
-                            stderr=subprocess.STDOUT, start_new_session=True)
-    stamps = {}
-    deadline = time.time() + 60
-    while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
-        time.sleep(0.005)
-        log.seek(0)
-        for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+)", log.read()):
-            stamps[m.group(1)] = int(m.group(2)) - launched
+    proc, stamps = launch_to_menu(game, display, data, 0.005)
     # A moment more so the launch's files (cache entries written after the first frame) are complete.
     time.sleep(1.5)
     stop(proc)
