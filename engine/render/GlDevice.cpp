@@ -78,6 +78,33 @@ GlDevice::GlDevice() {
     RenderTexture::SetGpuReleaser([this](const RenderTexture& target) { ReleaseTarget(target); });
 }
 
+namespace {
+// An off-screen colour + depth target (the kept frame, the scaled scene buffer):
+// made whole, or freed and all three names zero, with the incomplete status returned.
+GLenum MakeColourDepthTarget(int width, int height, GLuint& fbo, GLuint& colour, GLuint& depth) {
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status;
+}
+
+void FreeColourDepthTarget(GLuint& fbo, GLuint& colour, GLuint& depth) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colour) glDeleteRenderbuffers(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = colour = depth = 0;
+}
+} // namespace
+
 GlDevice::~GlDevice() {
     Mesh::SetGpuReleaser(nullptr);
     Texture::SetGpuReleaser(nullptr);
@@ -106,16 +133,11 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     FreeKeptFrame();
-    if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
-    if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
-    if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
+    FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
 }
 
 void GlDevice::FreeKeptFrame() {
-    if (m_screenFbo) glDeleteFramebuffers(1, &m_screenFbo);
-    if (m_screenColor) glDeleteRenderbuffers(1, &m_screenColor);
-    if (m_screenDepth) glDeleteRenderbuffers(1, &m_screenDepth);
-    m_screenFbo = m_screenColor = m_screenDepth = 0;
+    FreeColourDepthTarget(m_screenFbo, m_screenColor, m_screenDepth);
     m_keptWidth = m_keptHeight = 0;
     m_keptOn = false;
 }
@@ -127,18 +149,7 @@ bool GlDevice::UseKeptFrame(int width, int height) {
         return true;
     }
     FreeKeptFrame();
-    glGenRenderbuffers(1, &m_screenColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_screenColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &m_screenDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &m_screenFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_screenDepth);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum status = MakeColourDepthTarget(width, height, m_screenFbo, m_screenColor, m_screenDepth);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("render: kept frame ", width, "x", height, " incomplete (0x", std::hex, status,
                      "); every frame is drawn whole");
@@ -160,28 +171,12 @@ void GlDevice::StopKeptFrame() {
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
-        if (m_sceneFbo) glDeleteFramebuffers(1, &m_sceneFbo);
-        if (m_sceneColor) glDeleteRenderbuffers(1, &m_sceneColor);
-        if (m_sceneDepth) glDeleteRenderbuffers(1, &m_sceneDepth);
-        glGenRenderbuffers(1, &m_sceneColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &m_sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &m_sceneFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+        const GLenum status = MakeColourDepthTarget(width, height, m_sceneFbo, m_sceneColor, m_sceneDepth);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
                          "); the 3D view draws at full size");
-            glDeleteFramebuffers(1, &m_sceneFbo);
-            glDeleteRenderbuffers(1, &m_sceneColor);
-            glDeleteRenderbuffers(1, &m_sceneDepth);
-            m_sceneFbo = m_sceneColor = m_sceneDepth = 0;
+            FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
             return false;
         }
         m_sceneWidth = width;
