@@ -202,6 +202,15 @@ std::optional<engine::Image> TakeReadAhead(const std::string& name) {
     return std::nullopt;
 }
 
+// Where a texture whose pixels were let go gets them back: the cache, else its painter.
+std::function<engine::Image()> MadeAgain(PictureEntry& entry) {
+    return [self = &entry] {
+        engine::Image again = ReadOrPaint(*self);
+        if (again.Empty()) engine::Log::Error("picture \"", self->name, "\" could not be made again");
+        return again;
+    };
+}
+
 // Listed for the read-ahead and not yet claimed: its pixels are (or will soon be) in memory.
 bool ListedForReadAhead(const std::string& name) {
     PictureShelf& shelf = Shelf();
@@ -254,12 +263,8 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     // workers are taken as they are.
     if (!entry.held && shelf.cache && !shelf.cacheFull && !ListedForReadAhead(entry.name))
         if (const auto size = shelf.cache->PeekSize(entry.name)) {
-            PictureEntry* self = &entry;
-            auto texture = engine::Texture::CreateFromSource(size->width, size->height, [self] {
-                engine::Image again = ReadOrPaint(*self);
-                if (again.Empty()) engine::Log::Error("picture \"", self->name, "\" could not be made again");
-                return again;
-            }, entry.options.filter, entry.options.wrap);
+            auto texture = engine::Texture::CreateFromSource(size->width, size->height, MadeAgain(entry),
+                                                             entry.options.filter, entry.options.wrap);
             texture->name = name;
             entry.texture = texture;
             entry.kept = nullptr;
@@ -290,14 +295,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
     // With a cache the pixels can be read back, so the renderer may let them go after
     // upload, and the texture may go when no screen uses it.
     const bool readable = Shelf().cache && !Shelf().cacheFull;
-    if (readable) {
-        PictureEntry* self = &entry;
-        texture->SetPixelSource([self] {
-            engine::Image again = ReadOrPaint(*self);
-            if (again.Empty()) engine::Log::Error("picture \"", self->name, "\" could not be made again");
-            return again;
-        });
-    }
+    if (readable) texture->SetPixelSource(MadeAgain(entry));
     entry.texture = texture;
     entry.kept = readable ? nullptr : texture;
     entry.made = true;
