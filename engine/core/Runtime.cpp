@@ -52,6 +52,8 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return g_current; }
 
+bool Runtime::NothingLooks() { return g_current && g_current->m_unseen; }
+
 // ---- scenes ---------------------------------------------------------------
 
 void Runtime::RegisterScene(int buildIndex, std::string name, std::function<void()> build) {

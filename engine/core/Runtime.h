@@ -54,6 +54,14 @@ public:
     // One whole frame with `unscaledDelta` seconds of wall time.
     void Frame(float unscaledDelta);
     bool InFrame() const { return m_inFrame; }
+
+    // Set when nothing this runtime runs is ever drawn or shown (a headless run):
+    // work whose only outcome is a picture may then be left out. Never set for
+    // simulation: a run must play the same whether anyone looks or not.
+    void SetUnseen(bool unseen) { m_unseen = unseen; }
+    bool Unseen() const { return m_unseen; }
+    // The current runtime's Unseen(); false without a runtime.
+    static bool NothingLooks();
     bool InEndOfFramePhase() const { return m_inEndPhase; }
 
     TimeState& Clock() { return m_time; }
@@ -89,6 +97,7 @@ public:
     void DestroyAll();
 
 private:
+    bool m_unseen = false;
     friend class GameObject;
     friend class Component;
     friend class Transform;
