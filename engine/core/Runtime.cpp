@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include <atomic>
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -42,11 +43,19 @@ std::uint8_t Runtime::HooksOf(Component& c) {
     return bits;
 }
 
-Runtime::Runtime() : m_previous(g_current) { g_current = this; }
+namespace {
+std::atomic<std::uint64_t> g_lastSystemsVersion{0};
+} // namespace
+
+Runtime::Runtime() : m_previous(g_current) {
+    m_systemsVersion = ++g_lastSystemsVersion;
+    g_current = this;
+}
 
 Runtime::~Runtime() {
     DestroyAll();
     m_systems.clear();
+    m_systemsVersion = ++g_lastSystemsVersion;
     g_current = m_previous;
 }
 
@@ -109,7 +118,9 @@ void Runtime::ApplySceneLoad(int buildIndex) {
 }
 
 void Runtime::AddSystem(std::shared_ptr<System> system) {
-    if (system) m_systems.push_back(std::move(system));
+    if (!system) return;
+    m_systems.push_back(std::move(system));
+    m_systemsVersion = ++g_lastSystemsVersion;
 }
 
 // ---- objects and lifecycle -------------------------------------------------

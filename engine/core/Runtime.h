@@ -3,6 +3,8 @@
 // One Runtime is current at a time; GameObject::Create and the static facades use it.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
     void AddStartHook(std::function<void()> hook);
 
     void AddSystem(std::shared_ptr<System> system);
+    // Changes whenever the systems do, and differs between any two runtimes ever
+    // made: a lookup kept under (runtime, version) cannot outlive what it found.
+    std::uint64_t SystemsVersion() const { return m_systemsVersion; }
     template <class T> T* GetSystem() const {
         for (const auto& s : m_systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
@@ -98,6 +103,7 @@ public:
 
 private:
     bool m_unseen = false;
+    std::uint64_t m_systemsVersion = 0;
     friend class GameObject;
     friend class Component;
     friend class Transform;
