@@ -51,6 +51,12 @@ PhysicsWorld::PhysicsWorld()
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_configuration.get())) {
+    // On the turning drum nearly every collider leaves its bound each step, and by
+    // default each such update searches both trees for new pairs there and then.
+    // Deferred, the broadphase finds them in one pass per step, still before the
+    // narrow phase: the same pairs, met in another order. The autoplayed races end
+    // where they did to the last bit (several seeds, 20 to 60 steps a second).
+    static_cast<btDbvtBroadphase*>(m_broadphase.get())->m_deferedcollide = true;
     m_world->setGravity(ToBullet(m_gravity));
 }
 
