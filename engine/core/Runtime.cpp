@@ -141,6 +141,7 @@ void Runtime::RegisterComponent(Component* component) {
     if (hooks & kHasUpdate) m_updaters.push_back(component);
     if (hooks & kHasLateUpdate) m_lateUpdaters.push_back(component);
     m_unstarted.push_back(component);
+    m_startsDue = true;
     if (component->HasPendingWork()) NoteWork(*component);
 }
 
@@ -174,6 +175,7 @@ void Runtime::CallAwakeAndEnable(Component& c) {
     }
     if (!c.m_awoken) {
         c.m_awoken = true;
+        if (c.m_runtime) c.m_runtime->m_startsDue = true;
         c.Awake();
     }
     if (c.m_enabled && !c.DestroyRequested() && c.GetGameObject().ActiveInHierarchy()) CallEnable(c);
@@ -194,6 +196,7 @@ void Runtime::CallDisable(Component& c) {
 void Runtime::ObjectActivated(GameObject& object) {
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
+        if (c.m_runtime) c.m_runtime->m_startsDue = true;
         if (!c.DestroyRequested()) CallAwakeAndEnable(c);
     }
 }
@@ -322,6 +325,8 @@ template <class Fn> void Runtime::ForEachCallable(std::vector<Component*>& list,
 }
 
 void Runtime::RunStarts() {
+    if (!m_startsDue) return;
+    m_startsDue = false; // a Start below that makes another startable sets it again
     bool any = false;
     for (size_t i = 0; i < m_unstarted.size(); ++i) {
         Component* c = m_unstarted[i];

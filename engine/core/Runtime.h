@@ -159,6 +159,9 @@ private:
     // over these rather than over every component.
     std::vector<Component*> m_fixedUpdaters, m_updaters, m_lateUpdaters;
     std::vector<Component*> m_unstarted;
+    // Set by whatever can make an unstarted component startable (added, awoken,
+    // enabled, its object activated): until then a pass over m_unstarted starts nothing.
+    bool m_startsDue = false;
     std::vector<Component*> m_working;
     std::vector<GameObject*> m_pendingDestroyObjects;
     std::vector<Component*> m_pendingDestroyComponents;
