@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/HeadlessRace.h"
 #include "game/race/GameCentral.h"
@@ -23,8 +24,12 @@ constexpr int kMaxRaceFrames = 60 * 90;
 void RunRaces(benchmark::State& state, bool autopilot) {
     auto sink = engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
     {
-        game::HeadlessRace race(7, false);
+        // The autopilot starts each race by tapping the grid's start button: it needs the race screen.
+        game::HeadlessRace race(7, autopilot);
         if (autopilot) {
+            // As `--headless --autoplay` runs it: nothing is drawn, so no draw list and nothing only seen.
+            race.Runtime().SetUnseen(true);
+            if (auto* ui = race.Runtime().GetSystem<engine::UiSystem>()) ui->SetDrawListWanted(false);
             engine::GameObject* host = engine::GameObject::Create("Autopilot");
             host->MarkPersistent();
             auto* pilot = host->AddComponent<game::Autopilot>();

@@ -20,7 +20,7 @@ Any other installed game can be measured the same way (time to its first window,
 idle CPU, peak memory), interleaved with MotoDrum's runs:
   bench/process_bench.py --other 'etr=etr' --other 'torcs=torcs'
 
-usage: bench/process_bench.py [--build DIR] [--runs N] [--idle S] [--only PARTS] [--other NAME=COMMAND]...
+usage: bench/process_bench.py [--build DIR] [--vs DIR] [--runs N] [--idle S] [--only PARTS] [--other NAME=COMMAND]...
 """
 import argparse, ctypes, hashlib, os, re, shlex, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -217,19 +217,24 @@ def race_run(game, display, data):
 
 
 def headless_run(game, races, seed=7, caches=None):
-    """Returns (game seconds raced, the report lines). With `caches`, a copy of an
-    earlier run's cache folder is put into the fresh data folder first: progress
-    starts afresh (so the seed's report is the same) but nothing needs making."""
+    """Returns (game seconds raced, the report lines, CPU seconds). With `caches`, a
+    copy of an earlier run's cache folder is put into the fresh data folder first:
+    progress starts afresh (so the seed's report is the same) but nothing needs
+    making. The CPU is the child's own user + system time from wait4, to the
+    microsecond (os.times counts in 10 ms ticks: a tenth of a one-race run)."""
     with tempfile.TemporaryDirectory() as data:
         if caches:
             shutil.copytree(caches, os.path.join(data, "cache"))
         proc = subprocess.Popen([game, "--headless", "--autoplay", "--races", str(races), "--seed", str(seed),
                                  "--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                 env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-        text, _ = proc.communicate()
+        text = proc.stdout.read()
+        proc.stdout.close()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
     lines = [l for l in text.splitlines() if re.match(r"race \d+: ", l)]
     seconds = sum(float(m.group(1)) for l in lines for m in [re.search(r" time=([\d.]+)", l)] if m)
-    return seconds, lines
+    return seconds, lines, usage.ru_utime + usage.ru_stime
 
 
 def window_caches(game, display, folder):
@@ -239,13 +244,6 @@ def window_caches(game, display, folder):
     with tempfile.TemporaryDirectory() as data:
         race_run(game, display, data)
         shutil.copytree(os.path.join(data, "cache"), folder)
-
-
-def timed(fn, *args):
-    before = os.times()
-    result = fn(*args)
-    after = os.times()
-    return result, (after.children_user - before.children_user) + (after.children_system - before.children_system)
 
 
 def other_run(command, display, idle_seconds):
@@ -294,7 +292,7 @@ def main():
     ap.add_argument("--idle", type=float, default=20, help="seconds of idle CPU sampling (default 20)")
     ap.add_argument("--only", default="menu,race,headless",
                     help="comma list of menu, race, headless, startup (start-up figures only, no idle sampling)")
-    ap.add_argument("--vs", metavar="DIR", help="with --only startup: a second build, launched in turn with --build's")
+    ap.add_argument("--vs", metavar="DIR", help="with --only startup or headless: a second build, run in turn with --build's")
     ap.add_argument("--other", action="append", default=[], metavar="NAME=COMMAND")
     args = ap.parse_args()
     game = os.path.join(os.path.abspath(args.build), "motodrum")
@@ -385,24 +383,34 @@ def main():
             warm = caches if os.path.isdir(caches) else None
             files = sum(len(f) for _, _, f in os.walk(caches)) if warm else 0
             print(f"  warm rows: {files} cache files copied into each fresh data folder", flush=True)
+            builds = [("this", game)] + ([("vs", os.path.join(os.path.abspath(args.vs), "motodrum"))] if args.vs else [])
             for label, folder in (("first run (empty data folder)", None), ("warm caches", warm)):
-                rows = []
-                digests = set()
+                rows = {name: [] for name, _ in builds}
+                digests = {name: set() for name, _ in builds}
                 for i in range(args.runs):
-                    (one, _), cpu1 = timed(headless_run, game, 1, 7, folder)
-                    (many, lines), cpu20 = timed(headless_run, game, 20, 7, folder)
-                    digests.add(hashlib.sha256("\n".join(lines).encode()).hexdigest())
-                    rows.append({"20 races: game s": many, "20 races: CPU s": cpu20, "1 race: CPU s": cpu1,
-                                 "game s per CPU s, whole process": many / cpu20,
-                                 "game s per CPU s, marginal": (many - one) / max(1e-9, cpu20 - cpu1)})
-                    print(f"  run {i + 1}: headless, {label}: {rows[-1]}", flush=True)
-                median_rows(f"headless autoplay, seed 7, {label}", rows)
-                print("  same seed, same report:", "yes" if len(digests) == 1 else f"NO ({len(digests)} different reports)")
+                    # With --vs the builds take turns (A B A B), so a change in the load falls on both.
+                    for name, exe in builds:
+                        one, _, cpu1 = headless_run(exe, 1, 7, folder)
+                        many, lines, cpu20 = headless_run(exe, 20, 7, folder)
+                        digests[name].add(hashlib.sha256("\n".join(lines).encode()).hexdigest())
+                        rows[name].append({"20 races: game s": many, "20 races: CPU s": cpu20, "1 race: CPU s": cpu1,
+                                           "marginal CPU ms per race": (cpu20 - cpu1) * 1000 / 19,
+                                           "game s per CPU s, whole process": many / cpu20,
+                                           "game s per CPU s, marginal": (many - one) / max(1e-9, cpu20 - cpu1)})
+                        print(f"  run {i + 1} {name}: headless, {label}: {rows[name][-1]} "
+                              f"load {os.getloadavg()[0]:.1f}", flush=True)
+                for name, exe in builds:
+                    median_rows(f"{name} ({exe}): headless autoplay, seed 7, {label}", rows[name])
+                    print("  same seed, same report:",
+                          "yes" if len(digests[name]) == 1 else f"NO ({len(digests[name])} different reports)")
+                every = set().union(*digests.values())
+                if len(builds) > 1:
+                    print("  both builds, same report:", "yes" if len(every) == 1 else "NO")
                 if label.startswith("first"):
-                    first_digests = digests
-                elif digests != first_digests:
+                    first_digests = every
+                elif every != first_digests:
                     print("  warm and first-run reports differ")
-
+        print(f"load average at the end {os.getloadavg()[0]:.1f}")
 
 if __name__ == "__main__":
     main()

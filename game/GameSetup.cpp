@@ -30,6 +30,8 @@ const GameOptions& Options() { return g_options; }
 
 void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     g_options = options;
+    // Nothing a headless run makes is drawn: the camera's lens clearance and the riders' poses are left out.
+    runtime.SetUnseen(options.headless);
     // Without a device nothing ever reads a clip's samples: the clips are registered by length.
     const auto* audio = runtime.GetSystem<engine::AudioSystem>();
     RegisterAudioContent(audio && audio->UsingDevice());

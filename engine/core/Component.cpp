@@ -30,6 +30,7 @@ bool Component::IsActiveAndEnabled() const { return m_enabled && m_gameObject &&
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (enabled && m_runtime) m_runtime->m_startsDue = true;
     if (m_gameObject) m_gameObject->GetTransform().TouchReach();
     if (!m_awoken || !m_gameObject->ActiveInHierarchy() || DestroyRequested()) return;
     Runtime* rt = Runtime::Current();

@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include <atomic>
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -42,15 +43,25 @@ std::uint8_t Runtime::HooksOf(Component& c) {
     return bits;
 }
 
-Runtime::Runtime() : m_previous(g_current) { g_current = this; }
+namespace {
+std::atomic<std::uint64_t> g_lastSystemsVersion{0};
+} // namespace
+
+Runtime::Runtime() : m_previous(g_current) {
+    m_systemsVersion = ++g_lastSystemsVersion;
+    g_current = this;
+}
 
 Runtime::~Runtime() {
     DestroyAll();
     m_systems.clear();
+    m_systemsVersion = ++g_lastSystemsVersion;
     g_current = m_previous;
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+bool Runtime::NothingLooks() { return g_current && g_current->m_unseen; }
 
 // ---- scenes ---------------------------------------------------------------
 
@@ -107,7 +118,9 @@ void Runtime::ApplySceneLoad(int buildIndex) {
 }
 
 void Runtime::AddSystem(std::shared_ptr<System> system) {
-    if (system) m_systems.push_back(std::move(system));
+    if (!system) return;
+    m_systems.push_back(std::move(system));
+    m_systemsVersion = ++g_lastSystemsVersion;
 }
 
 // ---- objects and lifecycle -------------------------------------------------
@@ -128,6 +141,7 @@ void Runtime::RegisterComponent(Component* component) {
     if (hooks & kHasUpdate) m_updaters.push_back(component);
     if (hooks & kHasLateUpdate) m_lateUpdaters.push_back(component);
     m_unstarted.push_back(component);
+    m_startsDue = true;
     if (component->HasPendingWork()) NoteWork(*component);
 }
 
@@ -161,6 +175,7 @@ void Runtime::CallAwakeAndEnable(Component& c) {
     }
     if (!c.m_awoken) {
         c.m_awoken = true;
+        if (c.m_runtime) c.m_runtime->m_startsDue = true;
         c.Awake();
     }
     if (c.m_enabled && !c.DestroyRequested() && c.GetGameObject().ActiveInHierarchy()) CallEnable(c);
@@ -181,6 +196,7 @@ void Runtime::CallDisable(Component& c) {
 void Runtime::ObjectActivated(GameObject& object) {
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
+        if (c.m_runtime) c.m_runtime->m_startsDue = true;
         if (!c.DestroyRequested()) CallAwakeAndEnable(c);
     }
 }
@@ -309,6 +325,8 @@ template <class Fn> void Runtime::ForEachCallable(std::vector<Component*>& list,
 }
 
 void Runtime::RunStarts() {
+    if (!m_startsDue) return;
+    m_startsDue = false; // a Start below that makes another startable sets it again
     bool any = false;
     for (size_t i = 0; i < m_unstarted.size(); ++i) {
         Component* c = m_unstarted[i];

@@ -3,6 +3,8 @@
 // One Runtime is current at a time; GameObject::Create and the static facades use it.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
     void AddStartHook(std::function<void()> hook);
 
     void AddSystem(std::shared_ptr<System> system);
+    // Changes whenever the systems do, and differs between any two runtimes ever
+    // made: a lookup kept under (runtime, version) cannot outlive what it found.
+    std::uint64_t SystemsVersion() const { return m_systemsVersion; }
     template <class T> T* GetSystem() const {
         for (const auto& s : m_systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
@@ -54,6 +59,14 @@ public:
     // One whole frame with `unscaledDelta` seconds of wall time.
     void Frame(float unscaledDelta);
     bool InFrame() const { return m_inFrame; }
+
+    // Set when nothing this runtime runs is ever drawn or shown (a headless run):
+    // work whose only outcome is a picture may then be left out. Never set for
+    // simulation: a run must play the same whether anyone looks or not.
+    void SetUnseen(bool unseen) { m_unseen = unseen; }
+    bool Unseen() const { return m_unseen; }
+    // The current runtime's Unseen(); false without a runtime.
+    static bool NothingLooks();
     bool InEndOfFramePhase() const { return m_inEndPhase; }
 
     TimeState& Clock() { return m_time; }
@@ -89,6 +102,8 @@ public:
     void DestroyAll();
 
 private:
+    bool m_unseen = false;
+    std::uint64_t m_systemsVersion = 0;
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -144,6 +159,9 @@ private:
     // over these rather than over every component.
     std::vector<Component*> m_fixedUpdaters, m_updaters, m_lateUpdaters;
     std::vector<Component*> m_unstarted;
+    // Set by whatever can make an unstarted component startable (added, awoken,
+    // enabled, its object activated): until then a pass over m_unstarted starts nothing.
+    bool m_startsDue = false;
     std::vector<Component*> m_working;
     std::vector<GameObject*> m_pendingDestroyObjects;
     std::vector<Component*> m_pendingDestroyComponents;

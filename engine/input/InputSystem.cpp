@@ -24,9 +24,20 @@ const char* TouchPhaseName(TouchPhase phase) {
     return "Unknown";
 }
 
+// Asked for many times a frame (every touch query): the last answer is kept while
+// the runtime and its systems stay the same.
 InputSystem* InputSystem::Current() {
     Runtime* rt = Runtime::Current();
-    return rt ? rt->GetSystem<InputSystem>() : nullptr;
+    if (!rt) return nullptr;
+    thread_local const Runtime* seenRuntime = nullptr;
+    thread_local std::uint64_t seenVersion = 0;
+    thread_local InputSystem* seen = nullptr;
+    if (rt != seenRuntime || rt->SystemsVersion() != seenVersion) {
+        seen = rt->GetSystem<InputSystem>();
+        seenRuntime = rt;
+        seenVersion = rt->SystemsVersion();
+    }
+    return seen;
 }
 
 // ---- injection ---------------------------------------------------------------

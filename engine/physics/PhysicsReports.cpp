@@ -1,5 +1,8 @@
 // PhysicsWorld's reports: touching pairs read from Bullet's manifolds after a
 // step, and their delivery to the components of both objects.
+#include <array>
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
@@ -26,11 +29,17 @@ void DeliverTo(const Handle<GameObject>& self, const Handle<GameObject>& other, 
     if (!IsPresent(me) || !IsPresent(other.Get())) return;
     contact.other = other;
     contact.otherTag = other.Get()->Tag();
-    std::vector<Handle<Component>> components;
-    components.reserve(me->Components().size());
-    for (const auto& c : me->Components()) components.emplace_back(c.get());
-    for (const auto& handle : components) {
-        Component* c = handle.Get();
+    // Most objects have a few components: their handles stay on the stack (a report
+    // goes out for every touching pair every step).
+    constexpr size_t kOnStack = 8;
+    const size_t count = me->Components().size();
+    std::array<Handle<Component>, kOnStack> few;
+    std::vector<Handle<Component>> many;
+    if (count > kOnStack) many.resize(count);
+    Handle<Component>* components = count > kOnStack ? many.data() : few.data();
+    for (size_t i = 0; i < count; ++i) components[i] = Handle<Component>(me->Components()[i].get());
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i].Get();
         if (!c || c->DestroyRequested() || !c->Enabled()) continue;
         if (!IsPresent(self.Get()) || !IsPresent(other.Get())) return;
         Call(*c, trigger, phase, contact);

@@ -51,6 +51,18 @@ PhysicsWorld::PhysicsWorld()
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_configuration.get())) {
+    // On the turning drum nearly every collider leaves its bound each step, and by
+    // default each such update searches both trees for new pairs there and then.
+    // Deferred, the broadphase finds them in one pass per step, still before the
+    // narrow phase; and a bound stretched ahead by half the collider's size in the
+    // way it moves is left as it is for a step or two more. The narrow phase then
+    // meets the same touching pairs, in another order and with a few more that do
+    // not touch: the autoplayed races end where they did to the last bit (several
+    // seeds, 20 to 60 steps a second, with and without the shop). 1 was the least
+    // work of 0, 0.5, 1, 2 and 4.
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*m_broadphase);
+    broadphase.m_deferedcollide = true;
+    broadphase.m_prediction = 1;
     m_world->setGravity(ToBullet(m_gravity));
 }
 

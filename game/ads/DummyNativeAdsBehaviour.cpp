@@ -33,12 +33,16 @@ engine::Handle<DummyNativeAdsBehaviour> s_instance;
 constexpr float kPixelsPerUnit = 1.5f;
 
 // A white rounded rectangle; the image's colour tints it to the widget's colour.
+// Painted when first drawn or read: a headless run shows the pop-up to no one.
 std::shared_ptr<engine::Texture> RoundedSprite(Vector2 size, float radius) {
-    engine::Image image(static_cast<int>(size.x * kPixelsPerUnit), static_cast<int>(size.y * kPixelsPerUnit));
-    engine::Painter painter(image);
-    painter.FillRoundedRect(0, 0, static_cast<float>(image.Width()), static_cast<float>(image.Height()),
-                            radius * kPixelsPerUnit, engine::Paint(Color::White()));
-    return engine::Texture::Create(std::move(image));
+    const int width = static_cast<int>(size.x * kPixelsPerUnit), height = static_cast<int>(size.y * kPixelsPerUnit);
+    return engine::Texture::CreateFromSource(width, height, [width, height, radius] {
+        engine::Image image(width, height);
+        engine::Painter painter(image);
+        painter.FillRoundedRect(0, 0, static_cast<float>(width), static_cast<float>(height), radius * kPixelsPerUnit,
+                                engine::Paint(Color::White()));
+        return image;
+    });
 }
 
 RectTransform* Node(const std::string& name, engine::Transform& parent, Vector2 position, Vector2 size) {

@@ -214,7 +214,8 @@ void CameraControl::Place() {
     const Quaternion rotation = Quaternion::Euler({xAbgle, yAngle, 0});
     m_orbitPosition = focus + rotation * Vector3{0, hight, -distance};
     m_hasOrbit = true;
-    camera.SetPosition(ClearOfModels(m_orbitPosition));
+    // Where the lens stops outside a model only matters to the picture: nothing else reads it.
+    camera.SetPosition(Runtime::NothingLooks() ? m_orbitPosition : ClearOfModels(m_orbitPosition));
 }
 
 // The swoop and the zoom pass close to the riders and, after the finish, the

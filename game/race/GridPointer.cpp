@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -17,7 +18,7 @@ using namespace engine;
 
 void GridPointer::LateUpdate() {
     GameObject* arrow = Arrow.Get();
-    if (!arrow) return;
+    if (!arrow || Runtime::NothingLooks()) return; // a mesh without a collider: only seen
     const bool shown = GameCentral::CurrentGameState() == GameState::Preparation;
     if (arrow->ActiveSelf() != shown) arrow->SetActive(shown);
     if (!shown) return;

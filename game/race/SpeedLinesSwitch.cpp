@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -28,7 +29,7 @@ void SpeedLinesSwitch::Start() {
 
 void SpeedLinesSwitch::LateUpdate() {
     GameObject* quad = overlay.Get();
-    if (!quad) return;
+    if (!quad || Runtime::NothingLooks()) return; // the lines are only seen
     const float target = HumanBoosted() ? 1.0f : 0.0f;
     const float step = Time::DeltaTime() / FadeTime;
     opacity = opacity < target ? std::fmin(target, opacity + step) : std::fmax(target, opacity - step);

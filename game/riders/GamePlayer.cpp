@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
@@ -97,7 +98,8 @@ void GamePlayer::TouchControl() {
     case TouchPhase::Stationary: engine->SetCurrentSpeed(PowerEngineSpeed); break;
     case TouchPhase::Moved: {
         const float step = touch.deltaPosition.x * SteerPerPixel;
-        GameCentral::ShowText(std::to_string(step));
+        // The steering trace in the alert text is only read on screen.
+        if (!Runtime::NothingLooks()) GameCentral::ShowText(std::to_string(step));
         if (step != 0) SetHorizontalMove(step);
         break;
     }

@@ -1,5 +1,6 @@
 #include "game/riders/WheelRotateSelf.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -11,7 +12,8 @@ void WheelRotateSelf::Awake()
 
 void WheelRotateSelf::Update()
 {
-    if (banRotate) return;
+    // A turning wheel is only seen: no collider turns with it.
+    if (banRotate || engine::Runtime::NothingLooks()) return;
     engine::GameObject* node = m_Transform.Get();
     if (!node) return;
     const float step = angle * engine::Time::DeltaTime();

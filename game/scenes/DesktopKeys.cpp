@@ -97,9 +97,10 @@ GameObject* DesktopKeys::TopmostDialog() {
     const int mainOrder = mainCanvas ? mainCanvas->sortingOrder : 0;
     std::vector<Canvas*> roots;
     Canvas::RootCanvases(roots);
+    // Only those above the main one count, topmost first (asked every frame by the autopilot: most frames none).
+    std::erase_if(roots, [mainOrder](const Canvas* c) { return c->sortingOrder <= mainOrder; });
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (Canvas* canvas : roots) {
-        if (canvas->sortingOrder <= mainOrder) break;
         if (canvas == mainCanvas || !canvas->GetGameObject().ActiveInHierarchy()) continue;
         if (GameObject* dialog = LastWithButtons(canvas->GetTransform())) return dialog;
     }

@@ -42,14 +42,17 @@ using namespace engine;
 
 struct SizedRun {
     std::vector<std::string> lines;
+    std::vector<game::RaceRecord> records;
     bool finished = false;
 };
 
 // The whole game as `--autoplay --races 1` builds it, on a screen of that size.
-SizedRun RaceOnceAt(int width, int height, std::uint64_t seed) {
+// `unseen`: as a headless run, which leaves out what only the picture needs.
+SizedRun RaceOnceAt(int width, int height, std::uint64_t seed, bool unseen = false) {
     whole_game_test::InstallFreshApp(width, height);
     SizedRun run;
     Runtime rt;
+    rt.SetUnseen(unseen);
     whole_game_test::RegisterGame(rt, std::make_shared<InputSystem>());
     game::ReadWriteEquipsData::Initialize();
     whole_game_test::RegisterScenes(rt);
@@ -62,6 +65,7 @@ SizedRun RaceOnceAt(int width, int height, std::uint64_t seed) {
     pilot->output = [&run](const std::string& line) { run.lines.push_back(line); };
     for (int frame = 0; frame < 240 * 60 && !App::QuitRequested(); ++frame) rt.Frame(game::HeadlessRace::FrameTime);
     run.finished = App::QuitRequested();
+    run.records = pilot->Records();
     whole_game_test::ClearGame(rt);
     return run;
 }
@@ -79,6 +83,27 @@ TEST(AutopilotScreenSize, OneSeedGivesTheSameReportHeadlessAndInWindowsOfAnySize
         ASSERT_TRUE(windowed.finished) << w.width << "x" << w.height;
         EXPECT_EQ(windowed.lines, headless.lines) << w.width << "x" << w.height;
     }
+}
+
+// The lens clearance, the riders' poses, the wheels and the steering trace are left
+// out when nothing looks; none of them may reach the race. Compared to the last bit,
+// not as the report rounds it: a skipped pose feeding a collider would drift unseen.
+TEST(AutopilotScreenSize, LeavingOutWhatOnlyThePictureNeedsPlaysTheSameRaceToTheLastBit) {
+    constexpr std::uint64_t seed = 20261225;
+    const SizedRun seen = RaceOnceAt(540, 960, seed, false);
+    const SizedRun unseen = RaceOnceAt(540, 960, seed, true);
+    ASSERT_TRUE(seen.finished);
+    ASSERT_TRUE(unseen.finished);
+    ASSERT_EQ(seen.records.size(), 1u);
+    ASSERT_EQ(unseen.records.size(), 1u);
+    const game::RaceRecord& a = seen.records[0];
+    const game::RaceRecord& b = unseen.records[0];
+    EXPECT_EQ(a.time, b.time);
+    for (size_t i = 0; i < a.z.size(); ++i) EXPECT_EQ(a.z[i], b.z[i]) << "rider " << i;
+    EXPECT_EQ(a.pickups, b.pickups);
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.humanPosition, b.humanPosition);
+    EXPECT_EQ(unseen.lines, seen.lines);
 }
 
 } // namespace

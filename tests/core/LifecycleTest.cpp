@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/core/Recorder.h"
@@ -163,6 +166,63 @@ TEST_F(Lifecycle, AwakeBatchLetsBuildersSetFieldsFirst) {
         EXPECT_EQ(c->seenInAwake, -1);
     }
     EXPECT_EQ(c->seenInAwake, 42);
+}
+
+// Switches another component on from its Start (made after it, so earlier in no pass).
+class Enabler : public Component {
+public:
+    Component* target = nullptr;
+
+protected:
+    void Start() override {
+        if (target) target->SetEnabled(true);
+    }
+};
+
+// Frames with nothing to start skip the pass over waiting components; whatever way
+// one becomes startable after such frames, its Start must still come on time.
+TEST_F(Lifecycle, AWaitingComponentStartsOnTheFrameItBecomesStartableHoweverThatHappens) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject& parent, GameObject& object, Recorder& r)> wait, release;
+        int framesToStart; // frames from the release to the frame whose update sees Start
+    };
+    const Case cases[] = {
+        {"enabled", [](GameObject&, GameObject&, Recorder& r) { r.SetEnabled(false); },
+         [](GameObject&, GameObject&, Recorder& r) { r.SetEnabled(true); }, 1},
+        {"its object activated", [](GameObject&, GameObject& o, Recorder&) { o.SetActive(false); },
+         [](GameObject&, GameObject& o, Recorder&) { o.SetActive(true); }, 1},
+        {"its parent activated", [](GameObject& p, GameObject&, Recorder&) { p.SetActive(false); },
+         [](GameObject& p, GameObject&, Recorder&) { p.SetActive(true); }, 1},
+        {"enabled by a later component's Start", [](GameObject&, GameObject&, Recorder& r) { r.SetEnabled(false); },
+         [](GameObject&, GameObject& o, Recorder& r) { o.AddComponent<Enabler>()->target = &r; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Journal log;
+        Runtime local;
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* object = GameObject::Create("o", &parent->GetTransform());
+        Recorder* r = nullptr;
+        {
+            Runtime::AwakeBatch batch; // held back before its first frame, as a builder would
+            r = object->AddComponent<Recorder>(log, "r");
+            c.wait(*parent, *object, *r);
+        }
+        for (int i = 0; i < 3; ++i) local.Frame(0.02f);
+        ASSERT_FALSE(Has(log, "r.Start"));
+        c.release(*parent, *object, *r);
+        int frames = 0;
+        while (!Has(log, "r.Start") && frames < 3) {
+            local.Frame(0.02f);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesToStart);
+        // Start comes before the first Update, in the same frame.
+        const auto start = std::find(log.begin(), log.end(), "r.Start");
+        EXPECT_EQ(std::find(log.begin(), start, "r.Update"), start);
+        local.DestroyAll();
+    }
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {

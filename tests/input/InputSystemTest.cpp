@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,35 @@ TEST(Input, ReadsIdleWithoutAnInputSystem) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), Vector2{});
     EXPECT_EQ(Input::GetTouch(0).fingerId, -1);
+}
+
+} // namespace
+
+namespace {
+
+// InputSystem::Current keeps its last answer: it must follow the current runtime
+// and its systems, also when a new runtime takes the address of a destroyed one.
+TEST(InputSystemCurrent, FollowsTheRuntimeAndItsSystemsThroughRuntimesMadeAndDestroyed) {
+    EXPECT_EQ(InputSystem::Current(), nullptr); // no runtime
+    std::optional<Runtime> slot;
+    slot.emplace();
+    auto first = std::make_shared<InputSystem>();
+    slot->AddSystem(first);
+    EXPECT_EQ(InputSystem::Current(), first.get());
+    slot.reset();
+    slot.emplace(); // most likely the same address, with no input system yet
+    EXPECT_EQ(InputSystem::Current(), nullptr);
+    auto second = std::make_shared<InputSystem>();
+    slot->AddSystem(second);
+    EXPECT_EQ(InputSystem::Current(), second.get());
+    {
+        Runtime inner; // current while it lives
+        EXPECT_EQ(InputSystem::Current(), nullptr);
+        auto third = std::make_shared<InputSystem>();
+        inner.AddSystem(third);
+        EXPECT_EQ(InputSystem::Current(), third.get());
+    }
+    EXPECT_EQ(InputSystem::Current(), second.get());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -15,6 +16,8 @@ void EffectMotion::Awake() {
 }
 
 void EffectMotion::Update() {
+    // Spins, bobs and pulses models and effects that carry no collider: only seen.
+    if (Runtime::NothingLooks()) return;
     const float dt = Time::DeltaTime();
     Transform& t = GetTransform();
     m_phase += dt * rate * 2 * kPi;

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+
 namespace game {
 
 using namespace engine;
 
 void CharacterPoser::operator()(Animator& animator, float dt) {
+    // The pose is only seen: no collider hangs on the body or the head.
+    if (Runtime::NothingLooks()) return;
     const std::string& state = animator.CurrentState();
     const bool fallen = state == "gameover";
     float leanTarget = fallen ? 0 : mathf::Clamp(-animator.GetFloat("angle") * kLeanPerInput, -kMaxLean, kMaxLean);
