@@ -117,8 +117,11 @@ int main(int argc, char** argv) {
                      "); running on, but a second game on it would overwrite this one's saves");
         break;
     }
-    // SDL starts one subsystem at a time: audio here, before the window's thread starts video.
-    auto audio = std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless});
+    // The audio device opens after the first frame (the mixer's libraries and the
+    // device would hold it back), once the window's thread has started SDL's video:
+    // SDL starts one subsystem at a time.
+    auto audio = std::make_shared<engine::AudioSystem>(
+        engine::AudioSettings{.forceNull = cl->headless, .openLater = !cl->headless});
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
             tapsLogged = true;
             Log::Info("startup: menu accepts taps at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
         }
+        audio->OpenDevice(); // after the first frame (only the first call opens it), before the music starts
         if (cl->bench) {
             const std::string report = stats.Add(runtime.ActiveSceneIndex(), frameMs, sinceStart() / 1000);
             if (!report.empty()) Log::Info(report);

@@ -32,7 +32,7 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     g_options = options;
     // Without a device nothing ever reads a clip's samples: the clips are registered by length.
     const auto* audio = runtime.GetSystem<engine::AudioSystem>();
-    RegisterAudioContent(audio && audio->UsingDevice());
+    RegisterAudioContent(audio && audio->DeviceExpected());
     RegisterDialogPictures();
     RegisterToolkitUiTypes();
     RegisterScreenTypes();
