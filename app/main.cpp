@@ -143,12 +143,18 @@ int main(int argc, char** argv) {
     // at its upload holds one at a time and was as fast, so it is off unless set.
     const bool readAhead = engine::Settings::GetBool("engine", "pictureReadAhead", false);
     if (!cl->headless) {
-        if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
-        engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
+        // The environment is set before any thread starts (setenv is not safe beside getenv).
         // Mesa's software renderer starts a thread per core; past a few they add memory
         // (stacks, tile buffers) and little speed at these frame sizes. The player's own
         // setting wins.
         setenv("LP_NUM_THREADS", kRendererThreads, 0);
+        // The game reads keys, never typed text, yet SDL opens an X input method, for
+        // which Xlib parses the locale's whole Compose table (thousands of lines, 10-20 ms
+        // of the window's start) for sequences nothing here reads. An empty table leaves
+        // every key event as it was. A player's own XCOMPOSEFILE wins.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
+        if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
+        engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
         windowStarter = std::make_unique<engine::WindowStarter>(
             engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer});
         driverPreload.emplace();
