@@ -1,5 +1,6 @@
 // motodrum: the game's executable. Parses the command line, sets up the engine
 // and the game, then runs frames until told to stop.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,7 +62,13 @@ constexpr int kExitDataFolderInUse = 4;
 
 namespace {
 
-constexpr const char* kRendererThreads = "4";
+// Mesa's software renderer threads: one per core up to 8. The first frame (a full
+// screen of layers) drew ~10 ms sooner with 8 than with 4 (11 interleaved launches),
+// for 0.3 MiB more at the idle menu; the race is measured at 2 (LP_NUM_THREADS=2).
+std::string RendererThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::to_string(cores == 0 ? 4u : std::min(cores, 8u));
+}
 // The window keeps a depth buffer of its own (8 MiB at 1080x1920): without it the
 // first frame's showcase must go through an off-screen buffer and a copy, which
 // cost the first frame ~40-70 ms. The race draws its 3D view into the scene buffer.
@@ -144,10 +151,10 @@ int main(int argc, char** argv) {
     const bool readAhead = engine::Settings::GetBool("engine", "pictureReadAhead", false);
     if (!cl->headless) {
         // The environment is set before any thread starts (setenv is not safe beside getenv).
-        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // Mesa's software renderer starts a thread per core; past 8 they add memory
         // (stacks, tile buffers) and little speed at these frame sizes. The player's own
         // setting wins.
-        setenv("LP_NUM_THREADS", kRendererThreads, 0);
+        setenv("LP_NUM_THREADS", RendererThreads().c_str(), 0);
         // The game reads keys, never typed text, yet SDL opens an X input method, for
         // which Xlib parses the locale's whole Compose table (thousands of lines, 10-20 ms
         // of the window's start) for sequences nothing here reads. An empty table leaves
