@@ -155,7 +155,7 @@ def launch_to_menu(game, display, data, poll_seconds):
                             stderr=subprocess.STDOUT, start_new_session=True)
     stamps = {}
     deadline = time.time() + 60
-    while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
+    while not {"first frame", "menu accepts taps"} <= stamps.keys() and time.time() < deadline and proc.poll() is None:
         time.sleep(poll_seconds)
         log.seek(0)
         for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+) \(([\d.]+) ms after main", log.read()):
