@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
     // used are read ahead; the HTTP client's workers are made now rather than by the
     // first scene's requests; the window is made on a thread of its own while the
     // content, the first scene and its pictures are set up here (the first frame
-    // waits for it), and the GL driver loads beside it, last.
+    // waits for it), and the GL driver loads beside it once SDL's video has started.
     std::shared_ptr<engine::Window> window;
+    std::optional<engine::GlDriverPreload> driverPreload; // outlives the window's thread, which calls it
     std::unique_ptr<engine::WindowStarter> windowStarter;
-    std::optional<engine::GlDriverPreload> driverPreload;
     // Reading the first screen's pictures ahead holds them all at once; reading each
     // at its upload holds one at a time and was as fast, so it is off unless set.
     const bool readAhead = engine::Settings::GetBool("engine", "pictureReadAhead", false);
@@ -162,9 +162,13 @@ int main(int argc, char** argv) {
         setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
         engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
+        // The driver loads once SDL's video has started on the window's thread (both take
+        // the loader's lock, SDL's part is short but would wait for all of the driver's),
+        // or after 50 ms at the latest.
+        driverPreload.emplace(std::chrono::milliseconds(50));
         windowStarter = std::make_unique<engine::WindowStarter>(
-            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer});
-        driverPreload.emplace();
+            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer},
+            [&driverPreload] { driverPreload->Go(); });
     }
     // Nothing draws in a headless run: pictures are made only if code reads them.
     if (cl->headless) game::PictureBook::MakeWhenRead(true);
