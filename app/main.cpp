@@ -64,7 +64,7 @@ namespace {
 
 // Mesa's software renderer threads: one per core up to 8. The first frame (a full
 // screen of layers) drew ~10 ms sooner with 8 than with 4 (11 interleaved launches),
-// for 0.3 MiB more at the idle menu; the race is measured at 2 (LP_NUM_THREADS=2).
+// for 0.3 MiB more peak memory; the race is measured at 2 (LP_NUM_THREADS=2).
 std::string RendererThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::to_string(cores == 0 ? 4u : std::min(cores, 8u));
