@@ -1,5 +1,6 @@
 // motodrum: the game's executable. Parses the command line, sets up the engine
 // and the game, then runs frames until told to stop.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,7 +62,13 @@ constexpr int kExitDataFolderInUse = 4;
 
 namespace {
 
-constexpr const char* kRendererThreads = "4";
+// Mesa's software renderer threads: one per core up to 8. The first frame (a full
+// screen of layers) drew ~10 ms sooner with 8 than with 4 (11 interleaved launches),
+// for 0.3 MiB more peak memory; the race is measured at 2 (LP_NUM_THREADS=2).
+std::string RendererThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::to_string(cores == 0 ? 4u : std::min(cores, 8u));
+}
 // The window keeps a depth buffer of its own (8 MiB at 1080x1920): without it the
 // first frame's showcase must go through an off-screen buffer and a copy, which
 // cost the first frame ~40-70 ms. The race draws its 3D view into the scene buffer.
@@ -117,8 +124,11 @@ int main(int argc, char** argv) {
                      "); running on, but a second game on it would overwrite this one's saves");
         break;
     }
-    // SDL starts one subsystem at a time: audio here, before the window's thread starts video.
-    auto audio = std::make_shared<engine::AudioSystem>(engine::AudioSettings{.forceNull = cl->headless});
+    // The audio device opens after the first frame (the mixer's libraries and the
+    // device would hold it back), once the window's thread has started SDL's video:
+    // SDL starts one subsystem at a time.
+    auto audio = std::make_shared<engine::AudioSystem>(
+        engine::AudioSettings{.forceNull = cl->headless, .openLater = !cl->headless});
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(engine::App::PersistentDataPath()));
     engine::Analytics::Install(std::make_unique<engine::QueuedAnalytics>(
         engine::QueuedAnalyticsOptions::FromSettings(engine::App::PersistentDataPath())));
@@ -132,23 +142,33 @@ int main(int argc, char** argv) {
     // used are read ahead; the HTTP client's workers are made now rather than by the
     // first scene's requests; the window is made on a thread of its own while the
     // content, the first scene and its pictures are set up here (the first frame
-    // waits for it), and the GL driver loads beside it, last.
+    // waits for it), and the GL driver loads beside it once SDL's video has started.
     std::shared_ptr<engine::Window> window;
+    std::optional<engine::GlDriverPreload> driverPreload; // outlives the window's thread, which calls it
     std::unique_ptr<engine::WindowStarter> windowStarter;
-    std::optional<engine::GlDriverPreload> driverPreload;
     // Reading the first screen's pictures ahead holds them all at once; reading each
     // at its upload holds one at a time and was as fast, so it is off unless set.
     const bool readAhead = engine::Settings::GetBool("engine", "pictureReadAhead", false);
     if (!cl->headless) {
-        if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
-        engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
-        // Mesa's software renderer starts a thread per core; past a few they add memory
+        // The environment is set before any thread starts (setenv is not safe beside getenv).
+        // Mesa's software renderer starts a thread per core; past 8 they add memory
         // (stacks, tile buffers) and little speed at these frame sizes. The player's own
         // setting wins.
-        setenv("LP_NUM_THREADS", kRendererThreads, 0);
+        setenv("LP_NUM_THREADS", RendererThreads().c_str(), 0);
+        // The game reads keys, never typed text, yet SDL opens an X input method, for
+        // which Xlib parses the locale's whole Compose table (thousands of lines, 10-20 ms
+        // of the window's start) for sequences nothing here reads. An empty table leaves
+        // every key event as it was. A player's own XCOMPOSEFILE wins.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
+        if (readAhead) game::PictureBook::ReadAheadFirstScreen(2);
+        engine::Http::Install(std::make_unique<engine::CurlHttpClient>());
+        // The driver loads once SDL's video has started on the window's thread (both take
+        // the loader's lock, SDL's part is short but would wait for all of the driver's),
+        // or after 50 ms at the latest.
+        driverPreload.emplace(std::chrono::milliseconds(50));
         windowStarter = std::make_unique<engine::WindowStarter>(
-            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer});
-        driverPreload.emplace();
+            engine::WindowOptions{.width = cl->width, .height = cl->height, .vsync = cl->fixedDt <= 0, .depthBuffer = kWindowDepthBuffer},
+            [&driverPreload] { driverPreload->Go(); });
     }
     // Nothing draws in a headless run: pictures are made only if code reads them.
     if (cl->headless) game::PictureBook::MakeWhenRead(true);
@@ -260,6 +280,7 @@ int main(int argc, char** argv) {
             tapsLogged = true;
             Log::Info("startup: menu accepts taps at unix_ms=", UnixMillis(), " (", sinceStart(), " ms after main)");
         }
+        audio->OpenDevice(); // after the first frame (only the first call opens it), before the music starts
         if (cl->bench) {
             const std::string report = stats.Add(runtime.ActiveSceneIndex(), frameMs, sinceStart() / 1000);
             if (!report.empty()) Log::Info(report);

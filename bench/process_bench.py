@@ -155,11 +155,14 @@ def launch_to_menu(game, display, data, poll_seconds):
                             stderr=subprocess.STDOUT, start_new_session=True)
     stamps = {}
     deadline = time.time() + 60
-    while len(stamps) < 2 and time.time() < deadline and proc.poll() is None:
+    while not {"first frame", "menu accepts taps"} <= stamps.keys() and time.time() < deadline and proc.poll() is None:
         time.sleep(poll_seconds)
         log.seek(0)
-        for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+)", log.read()):
+        for m in re.finditer(r"startup: (first frame|menu accepts taps) at unix_ms=(\d+) \(([\d.]+) ms after main", log.read()):
             stamps[m.group(1)] = int(m.group(2)) - launched
+            if m.group(1) == "first frame":
+                # Launch to main: the process start and the dynamic loader.
+                stamps["before main"] = stamps["first frame"] - float(m.group(3))
     return proc, stamps
 
 
@@ -191,7 +194,8 @@ def startup_run(game, display, data):
     # A moment more so the launch's files (cache entries written after the first frame) are complete.
     time.sleep(1.5)
     stop(proc)
-    return {"first frame ms": stamps.get("first frame"), "takes a tap ms": stamps.get("menu accepts taps")}
+    return {"first frame ms": stamps.get("first frame"), "takes a tap ms": stamps.get("menu accepts taps"),
+            "before main ms": stamps.get("before main")}
 
 
 def race_run(game, display, data):

@@ -34,7 +34,7 @@ void RegisterGame(engine::Runtime& runtime, const GameOptions& options) {
     runtime.SetUnseen(options.headless);
     // Without a device nothing ever reads a clip's samples: the clips are registered by length.
     const auto* audio = runtime.GetSystem<engine::AudioSystem>();
-    RegisterAudioContent(audio && audio->UsingDevice());
+    RegisterAudioContent(audio && audio->DeviceExpected());
     RegisterDialogPictures();
     RegisterToolkitUiTypes();
     RegisterScreenTypes();

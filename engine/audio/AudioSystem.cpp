@@ -11,13 +11,28 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(AudioSettings settings) {
-    if (!settings.forceNull) {
-        std::string why;
-        m_backend = SdlMixerBackend::Open(settings.channels, &why);
-        if (!m_backend) Log::Info("audio: no device (", why, "); sound is silent");
+AudioSystem::AudioSystem(AudioSettings settings) : m_channels(settings.channels) {
+    m_backend = std::make_unique<NullAudioBackend>();
+    if (settings.forceNull) return;
+    m_devicePending = true;
+    if (!settings.openLater) OpenDevice();
+}
+
+void AudioSystem::OpenDevice() {
+    if (!m_devicePending) return;
+    m_devicePending = false;
+    std::string why;
+    std::unique_ptr<AudioBackend> device = SdlMixerBackend::Open(m_channels, &why);
+    if (!device) {
+        Log::Info("audio: no device (", why, "); sound is silent");
+        return;
     }
-    if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
+    for (const Voice& v : m_voices) m_backend->Stop(v.id);
+    m_backend = std::move(device);
+    for (const Voice& v : m_voices) {
+        if (!v.loop) continue;
+        if (m_backend->Start(v.start) && v.paused) m_backend->SetPaused(v.id, true);
+    }
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : m_backend(std::move(backend)) {
@@ -56,6 +71,7 @@ VoiceId AudioSystem::Start(VoiceStart request, Handle<Component> owner) {
     voice.owner = std::move(owner);
     voice.loop = request.loop;
     voice.length = request.clip->Length();
+    voice.start = std::move(request);
     m_voices.push_back(std::move(voice));
     return request.id;
 }
@@ -75,7 +91,10 @@ void AudioSystem::SetPaused(VoiceId id, bool paused) {
 }
 
 void AudioSystem::SetVolume(VoiceId id, float volume) {
-    if (Find(id)) m_backend->SetVolume(id, std::clamp(volume, 0.0f, 1.0f));
+    Voice* v = Find(id);
+    if (!v) return;
+    v->start.volume = std::clamp(volume, 0.0f, 1.0f);
+    m_backend->SetVolume(id, v->start.volume);
 }
 
 bool AudioSystem::IsActive(VoiceId id) const { return Find(id) != nullptr; }

@@ -18,6 +18,9 @@ class NullAudioBackend;
 struct AudioSettings {
     bool forceNull = false; // never open a device (headless runs, tests)
     int channels = 32;      // voices that can sound at once on a device
+    // The device opens at OpenDevice, not in the constructor: the game opens it after
+    // its first frame, which then waits neither for the mixer's libraries nor the device.
+    bool openLater = false;
 };
 
 class AudioSystem final : public System {
@@ -34,6 +37,12 @@ public:
     // Null unless the null back end is in use.
     NullAudioBackend* NullBackend() const;
     bool UsingDevice() const { return NullBackend() == nullptr; }
+    // A device is in use or still to be opened (openLater).
+    bool DeviceExpected() const { return UsingDevice() || m_devicePending; }
+    // Opens the device put off by openLater (once; later calls do nothing). Voices
+    // started before it were silent: the looping ones (music) sound from here on,
+    // from their start; without a device sound stays silent (one info line).
+    void OpenDevice();
 
     // Starts a voice (the request's id is filled in); `owner` going away stops it.
     VoiceId Start(VoiceStart request, Handle<Component> owner = {});
@@ -61,6 +70,7 @@ private:
         bool paused = false;
         double position = 0;
         double length = 0;
+        VoiceStart start; // as asked, with the volume kept current
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
@@ -69,6 +79,8 @@ private:
     std::vector<Voice> m_voices;
     VoiceId m_nextId = 1;
     bool m_warnedNoChannel = false;
+    bool m_devicePending = false;
+    int m_channels = 32;
 };
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/WavLoader.h"
 #include "engine/core/Log.h"
 
@@ -24,27 +24,30 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(int channels, std::string
         return nullptr;
     };
     if (g_mixerOpen) return fail("the mixer is already open");
+    std::string missing;
+    const MixerApi* mix = Mixer(&missing);
+    if (!mix) return fail(missing);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio: ") + SDL_GetError());
     // No allowed changes: SDL converts to the device, so our chunks always match the mixer format.
-    if (Mix_OpenAudioDevice(AudioClip::kMixerRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        std::string why = std::string("Mix_OpenAudioDevice: ") + Mix_GetError();
+    if (mix->OpenAudioDevice(AudioClip::kMixerRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+        std::string why = std::string("Mix_OpenAudioDevice: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
     g_mixerOpen = true;
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(std::max(1, channels)));
+    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(*mix, std::max(1, channels)));
 }
 
-SdlMixerBackend::SdlMixerBackend(int channels) {
-    int allocated = Mix_AllocateChannels(channels);
+SdlMixerBackend::SdlMixerBackend(const MixerApi& mix, int channels) : m_mix(mix) {
+    int allocated = m_mix.AllocateChannels(channels);
     m_channelVoice.assign(static_cast<size_t>(std::max(allocated, 0)), 0);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, entry] : m_chunks) Mix_FreeChunk(entry.chunk);
+    m_mix.HaltChannel(-1);
+    for (auto& [key, entry] : m_chunks) m_mix.FreeChunk(entry.chunk);
     m_chunks.clear();
-    Mix_CloseAudio();
+    m_mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixerOpen = false;
 }
@@ -52,7 +55,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 void SdlMixerBackend::DropExpiredChunks() {
     for (auto it = m_chunks.begin(); it != m_chunks.end();) {
         if (it->second.clip.expired()) {
-            Mix_FreeChunk(it->second.chunk); // halts any channel still using it
+            m_mix.FreeChunk(it->second.chunk); // halts any channel still using it
             it = m_chunks.erase(it);
         } else {
             ++it;
@@ -76,10 +79,10 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
             float s = samples[i * clip->Channels() + (clip->Channels() == 2 ? c : 0)];
             entry.pcm[i * 2 + c] = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         }
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
+    entry.chunk = m_mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
                                     static_cast<Uint32>(entry.pcm.size() * sizeof(std::int16_t)));
     if (!entry.chunk) {
-        Log::Warning("audio: cannot make a mixer chunk for \"", clip->Name(), "\": ", Mix_GetError());
+        Log::Warning("audio: cannot make a mixer chunk for \"", clip->Name(), "\": ", SDL_GetError());
         return nullptr;
     }
     Mix_Chunk* chunk = entry.chunk;
@@ -92,7 +95,7 @@ int SdlMixerBackend::FreeChannel() {
         if (m_channelVoice[i] == 0) return static_cast<int>(i);
     // The device may finish a voice a little before the system's clock does: reuse that channel.
     for (size_t i = 0; i < m_channelVoice.size(); ++i)
-        if (!Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) {
+        if (!m_mix.Playing(static_cast<int>(i)) && !m_mix.Paused(static_cast<int>(i))) {
             m_voiceChannel.erase(m_channelVoice[i]);
             m_channelVoice[i] = 0;
             return static_cast<int>(i);
@@ -106,9 +109,9 @@ bool SdlMixerBackend::Start(const VoiceStart& voice) {
     if (!chunk) return false;
     int channel = FreeChannel();
     if (channel < 0) return false;
-    Mix_Volume(channel, MixVolume(voice.volume));
-    if (Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) {
-        Log::Warning("audio: cannot play \"", voice.clip->Name(), "\": ", Mix_GetError());
+    m_mix.Volume(channel, MixVolume(voice.volume));
+    if (m_mix.PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) {
+        Log::Warning("audio: cannot play \"", voice.clip->Name(), "\": ", SDL_GetError());
         return false;
     }
     m_channelVoice[static_cast<size_t>(channel)] = voice.id;
@@ -119,7 +122,7 @@ bool SdlMixerBackend::Start(const VoiceStart& voice) {
 void SdlMixerBackend::Stop(VoiceId id) {
     auto it = m_voiceChannel.find(id);
     if (it == m_voiceChannel.end()) return;
-    Mix_HaltChannel(it->second);
+    m_mix.HaltChannel(it->second);
     m_channelVoice[static_cast<size_t>(it->second)] = 0;
     m_voiceChannel.erase(it);
 }
@@ -128,18 +131,18 @@ void SdlMixerBackend::SetPaused(VoiceId id, bool paused) {
     auto it = m_voiceChannel.find(id);
     if (it == m_voiceChannel.end()) return;
     if (paused)
-        Mix_Pause(it->second);
+        m_mix.Pause(it->second);
     else
-        Mix_Resume(it->second);
+        m_mix.Resume(it->second);
 }
 
 void SdlMixerBackend::SetVolume(VoiceId id, float volume) {
-    if (auto it = m_voiceChannel.find(id); it != m_voiceChannel.end()) Mix_Volume(it->second, MixVolume(volume));
+    if (auto it = m_voiceChannel.find(id); it != m_voiceChannel.end()) m_mix.Volume(it->second, MixVolume(volume));
 }
 
 bool SdlMixerBackend::ChannelPlaying(VoiceId id) const {
     auto it = m_voiceChannel.find(id);
-    return it != m_voiceChannel.end() && Mix_Playing(it->second) != 0;
+    return it != m_voiceChannel.end() && m_mix.Playing(it->second) != 0;
 }
 
 } // namespace engine

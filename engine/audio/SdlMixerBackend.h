@@ -1,4 +1,4 @@
-// Sound through SDL2_mixer: the default device at 44100 Hz, 16-bit stereo, one
+// Sound through SDL2_mixer (loaded with the first device, see MixerLibrary.h): the default device at 44100 Hz, 16-bit stereo, one
 // mixer channel per voice (music loops on a channel too). Each clip's PCM is
 // converted once and cached while the clip lives. Only one can be open at a time.
 #pragma once
@@ -14,13 +14,17 @@
 struct Mix_Chunk;
 
 namespace engine {
+struct MixerApi;
+}
+
+namespace engine {
 
 class SdlMixerBackend final : public AudioBackend {
 public:
     static constexpr int kDefaultChannels = 32;
 
-    // Initialises SDL's audio subsystem and opens the device; null (with the
-    // reason in `error`) when there is no device or the mixer is already open.
+    // Loads the mixer, initialises SDL's audio subsystem and opens the device; null
+    // (with the reason in `error`) when there is no mixer or device, or it is already open.
     static std::unique_ptr<SdlMixerBackend> Open(int channels = kDefaultChannels, std::string* error = nullptr);
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
@@ -37,7 +41,7 @@ public:
     bool ChannelPlaying(VoiceId id) const;
 
 private:
-    explicit SdlMixerBackend(int channels);
+    SdlMixerBackend(const MixerApi& mix, int channels);
     struct CachedChunk {
         std::weak_ptr<const AudioClip> clip;
         std::vector<std::int16_t> pcm; // owned here: Mix_QuickLoad_RAW does not copy
@@ -48,6 +52,7 @@ private:
     void DropExpiredChunks();
     int FreeChannel();
 
+    const MixerApi& m_mix;
     std::map<const AudioClip*, CachedChunk> m_chunks;
     std::vector<VoiceId> m_channelVoice; // per mixer channel; 0 when free
     std::unordered_map<VoiceId, int> m_voiceChannel;

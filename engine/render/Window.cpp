@@ -46,8 +46,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return window;
 }
 
-std::unique_ptr<Window> Window::CreateForAnotherThread(const WindowOptions& options) {
-    std::unique_ptr<Window> window = Make(options);
+std::unique_ptr<Window> Window::CreateForAnotherThread(const WindowOptions& options,
+                                                       const std::function<void()>& videoStarted) {
+    std::unique_ptr<Window> window = Make(options, videoStarted);
     if (window) SDL_GL_MakeCurrent(window->m_window, nullptr);
     // SDL keeps per-thread state (its error text, the current context) that it frees
     // only for threads it made itself; this one ends here.
@@ -60,8 +61,10 @@ void Window::Adopt() {
     PublishSize();
 }
 
-std::unique_ptr<Window> Window::Make(const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+std::unique_ptr<Window> Window::Make(const WindowOptions& options, const std::function<void()>& videoStarted) {
+    const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (videoStarted) videoStarted();
+    if (!videoUp) {
         Log::Warning("window: SDL video unavailable: ", SDL_GetError());
         return nullptr;
     }

@@ -37,7 +37,10 @@ public:
     // context is left current on no thread and App's screen size is not touched;
     // the drawing thread calls Adopt before anything else. The making thread is
     // expected to end after it (SDL's per-thread state is released here).
-    static std::unique_ptr<Window> CreateForAnotherThread(const WindowOptions& options = {});
+    // `videoStarted`, if set, is called on the making thread once SDL's video
+    // subsystem has started (or failed to), before the window and its GL driver.
+    static std::unique_ptr<Window> CreateForAnotherThread(const WindowOptions& options = {},
+                                                          const std::function<void()>& videoStarted = {});
     // Makes the context current on this thread and publishes the screen size.
     void Adopt();
     ~Window();
@@ -78,7 +81,7 @@ public:
 
 private:
     Window();
-    static std::unique_ptr<Window> Make(const WindowOptions& options);
+    static std::unique_ptr<Window> Make(const WindowOptions& options, const std::function<void()>& videoStarted = {});
     void RefreshSize();
     void QuerySize();   // SDL's sizes into the members only
     void PublishSize(); // the members to App and the input module

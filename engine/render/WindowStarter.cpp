@@ -41,25 +41,42 @@ void PreloadMesaDriver() {
 #endif
 } // namespace
 
-GlDriverPreload::GlDriverPreload() {
+GlDriverPreload::GlDriverPreload(std::chrono::milliseconds holdAtMost) {
 #if defined(__linux__)
-    m_thread = std::thread(PreloadMesaDriver);
+    m_thread = std::thread([this, holdAtMost] {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, holdAtMost, [this] { return m_go; });
+        }
+        PreloadMesaDriver();
+    });
+#else
+    (void)holdAtMost;
 #endif
 }
 
+void GlDriverPreload::Go() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_go = true;
+    }
+    m_wake.notify_one();
+}
+
 GlDriverPreload::~GlDriverPreload() {
+    Go();
     if (m_thread.joinable()) m_thread.join();
 }
 
-WindowStarter::WindowStarter(const WindowOptions& options) {
+WindowStarter::WindowStarter(const WindowOptions& options, std::function<void()> videoStarted) {
     // SDL's X11 start-up calls setlocale(LC_ALL, "") and back around XOpenIM; a
     // thread-local "C" locale keeps strtod and printf here unaffected meanwhile.
     if (locale_t own = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
         uselocale(own);
         m_ownLocale = own;
     }
-    m_thread = std::thread([this, options] {
-        m_made = Window::CreateForAnotherThread(options);
+    m_thread = std::thread([this, options, videoStarted = std::move(videoStarted)] {
+        m_made = Window::CreateForAnotherThread(options, videoStarted);
         m_readyAt = std::chrono::steady_clock::now();
     });
 }

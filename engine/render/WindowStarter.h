@@ -8,34 +8,44 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/render/Window.h"
 
 namespace engine {
 
-// Loads Mesa's GL driver libraries on a thread of its own as early as possible:
-// they are the largest single cost of making a window (LLVM alone takes tens of
-// milliseconds to map and relocate), and the window's thread is meanwhile busy
-// opening the display. When the window's thread asks for the driver, the
-// loader waits for this one and finds it loaded. Other drivers (none found)
-// are left alone. Joins on destruction.
+// Loads Mesa's GL driver libraries on a thread of its own: they are the largest
+// single cost of making a window (LLVM alone takes tens of milliseconds to map and
+// relocate). When the window's thread asks for the driver, the loader waits for
+// this one and finds it loaded. Other drivers (none found) are left alone.
+// The thread starts at once (no thread can start while a library loads) but loads
+// only at Go, or after `holdAtMost`: the loader's lock is held the whole time, and
+// SDL's video start-up on the window's thread takes it too (briefly, but it would
+// wait for all of the driver). Go is safe from any thread; joins on destruction.
 class GlDriverPreload {
 public:
-    GlDriverPreload();
+    explicit GlDriverPreload(std::chrono::milliseconds holdAtMost = std::chrono::milliseconds(0));
     ~GlDriverPreload();
     GlDriverPreload(const GlDriverPreload&) = delete;
     GlDriverPreload& operator=(const GlDriverPreload&) = delete;
+    void Go();
 
 private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_go = false;
     std::thread m_thread;
 };
 
 class WindowStarter {
 public:
     // Starts making the window; the calling thread switches to its own "C" locale until Take.
-    explicit WindowStarter(const WindowOptions& options);
+    // `videoStarted` is called on the making thread once SDL's video has started (or failed to).
+    explicit WindowStarter(const WindowOptions& options, std::function<void()> videoStarted = {});
     ~WindowStarter(); // waits for the thread
     WindowStarter(const WindowStarter&) = delete;
     WindowStarter& operator=(const WindowStarter&) = delete;

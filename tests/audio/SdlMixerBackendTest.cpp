@@ -114,4 +114,51 @@ TEST(AudioSdlMixer, AudioSystemFallsBackToSilenceWhenNoDeviceOpens) {
     EXPECT_FALSE(forced.UsingDevice());
 }
 
+// The game opens its device after the first frame: until then sound is silent, the
+// clips are still made as for a device, and the music already started (a loop) must
+// sound once the device is there; a one-shot from before stays silent but keeps its clock.
+TEST(AudioSdlMixer, ADeviceOpenedLaterTakesOverTheLoopsStartedBeforeIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    LogCapture log;
+    AudioSystem audio(AudioSettings{.openLater = true});
+    EXPECT_TRUE(audio.NullBackend());
+    EXPECT_TRUE(audio.DeviceExpected());
+
+    const VoiceId music = audio.Start({.clip = Synth::Tone(Waveform::Sine, 220, 1.0f).ToClip("Loop"), .loop = true, .volume = 0.8f});
+    const VoiceId paused = audio.Start({.clip = Synth::Tone(Waveform::Sine, 330, 1.0f).ToClip("Held"), .loop = true});
+    audio.SetPaused(paused, true);
+    const VoiceId tick = audio.Start({.clip = Synth::Tone(Waveform::Square, 880, 1.0f).ToClip("Tick")});
+    audio.SetVolume(music, 0.5f);
+
+    audio.OpenDevice();
+    ASSERT_TRUE(audio.UsingDevice());
+    auto* mixer = dynamic_cast<SdlMixerBackend*>(&audio.Backend());
+    ASSERT_TRUE(mixer);
+    EXPECT_TRUE(mixer->ChannelPlaying(music));
+    EXPECT_TRUE(mixer->ChannelPlaying(paused)); // on a channel, held there
+    EXPECT_TRUE(audio.IsPaused(paused));
+    EXPECT_FALSE(mixer->ChannelPlaying(tick));
+    EXPECT_TRUE(audio.IsActive(tick));
+
+    audio.OpenDevice(); // only the first call opens
+    EXPECT_EQ(&audio.Backend(), mixer);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST(AudioSdlMixer, ADeviceOpenedLaterThatFailsLeavesSoundSilent) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    AudioSystem audio(AudioSettings{.openLater = true});
+    EXPECT_EQ(log.Count(LogLevel::Info), 0u); // nothing tried yet
+    const VoiceId music = audio.Start({.clip = Synth::Tone(Waveform::Sine, 220, 0.5f).ToClip("Loop"), .loop = true});
+    audio.OpenDevice();
+    EXPECT_FALSE(audio.UsingDevice());
+    EXPECT_FALSE(audio.DeviceExpected());
+    EXPECT_TRUE(audio.IsActive(music));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "audio: no device"));
+
+    AudioSystem forced(AudioSettings{.forceNull = true, .openLater = true});
+    EXPECT_FALSE(forced.DeviceExpected());
+}
+
 } // namespace

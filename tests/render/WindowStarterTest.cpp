@@ -3,6 +3,8 @@
 // window can be made the game goes on headless.
 #include <SDL.h>
 
+#include <thread>
+
 #include "engine/platform/App.h"
 #include "engine/render/WindowStarter.h"
 #include "tests/render/RenderTestSupport.h"
@@ -52,6 +54,38 @@ TEST(WindowStarter, NoWindowLeavesTheRendererHeadlessWithTheReasonLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "window:"));
     EXPECT_TRUE(render->ReadPixels().Empty());
     runtime.DestroyAll();
+}
+
+// The driver's loading thread waits for this hook: it must run exactly once, on the
+// making thread, after SDL's video start-up, whether that worked or not (a hook
+// missed on failure would hold the driver back to its latest time).
+TEST(WindowStarter, TheVideoStartedHookRunsOnceOnTheMakingThreadWhetherVideoStartsOrNot) {
+    struct Case {
+        const char* driver; // null: the suite's own (offscreen)
+        bool videoUp;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"no-such-video-driver", false}}) {
+        SCOPED_TRACE(c.driver ? c.driver : "offscreen");
+        if (c.driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);
+        LogCapture log;
+        int calls = 0;
+        bool videoInitialised = false;
+        std::thread::id caller;
+        auto starter = std::make_unique<WindowStarter>(kSmallHidden, [&] {
+            ++calls;
+            caller = std::this_thread::get_id();
+            videoInitialised = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        });
+        std::shared_ptr<Window> window = starter->Take();
+        if (c.driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(caller, std::this_thread::get_id());
+        if (c.videoUp && !window) continue; // no GL context on this machine; the hook still ran once
+        EXPECT_EQ(videoInitialised, c.videoUp);
+        EXPECT_EQ(window != nullptr, c.videoUp);
+        window.reset();
+        starter.reset();
+    }
 }
 
 } // namespace
