@@ -79,10 +79,15 @@ void main() {
 }
 )";
 
+// Fragment programs are highp throughout, samplers too (GLSL ES makes them lowp by
+// default): llvmpipe runs mediump/lowp as half floats, converting every texel and
+// varying one lane at a time, which made a full-screen textured quad ~8x dearer
+// at 1080x1920 (and keeps its cheap linear path from taking the UI's quads).
 constexpr const char* kMeshFragment = R"(
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 in vec4 v_color;
-in highp vec2 v_uv; // half floats cannot address single texels of a large atlas
+in vec2 v_uv;
 in float v_fog;
 uniform sampler2D u_texture;
 uniform vec3 u_fogColor;
@@ -114,9 +119,10 @@ void main() {
 )";
 
 constexpr const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 in vec4 v_color;
-in highp vec2 v_uv;
+in vec2 v_uv;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
