@@ -1,6 +1,7 @@
 #include "engine/render/GlDevice.h"
 
 #include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstring>
@@ -103,6 +104,43 @@ void FreeColourDepthTarget(GLuint& fbo, GLuint& colour, GLuint& depth) {
     if (depth) glDeleteRenderbuffers(1, &depth);
     fbo = colour = depth = 0;
 }
+
+bool HasBgraTextures() {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+}
+
+// The scaled scene buffer: its colour is a texture, so ResolveScene draws it as one
+// textured quad. In BGRA order where the driver has it: llvmpipe's linear path (8-bit,
+// per span) samples only BGRA textures and writes only BGRA windows, and takes the
+// quad only then, at about half the cost of its general path; RGBA8 otherwise.
+GLenum MakeSceneTarget(int width, int height, bool bgra, GLuint& fbo, GLuint& colourTexture, GLuint& depth) {
+    glGenTextures(1, &colourTexture);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
+    if (bgra)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status;
+}
+
+void FreeSceneTarget(GLuint& fbo, GLuint& colourTexture, GLuint& depth) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colourTexture) glDeleteTextures(1, &colourTexture);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = colourTexture = depth = 0;
+}
 } // namespace
 
 GlDevice::~GlDevice() {
@@ -133,7 +171,7 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     FreeKeptFrame();
-    FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+    FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
 }
 
 void GlDevice::FreeKeptFrame() {
@@ -171,12 +209,20 @@ void GlDevice::StopKeptFrame() {
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
-        FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
-        const GLenum status = MakeColourDepthTarget(width, height, m_sceneFbo, m_sceneColor, m_sceneDepth);
+        FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+        GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
+        if (HasBgraTextures()) {
+            status = MakeSceneTarget(width, height, true, m_sceneFbo, m_sceneColor, m_sceneDepth);
+            if (status != GL_FRAMEBUFFER_COMPLETE) FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+        }
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            status = MakeSceneTarget(width, height, false, m_sceneFbo, m_sceneColor, m_sceneDepth);
+        m_boundTexture = m_sceneColor;
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
                          "); the 3D view draws at full size");
-            FreeColourDepthTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+            FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+            m_boundTexture = 0;
             return false;
         }
         m_sceneWidth = width;
@@ -186,15 +232,39 @@ bool GlDevice::BeginScaledScene(int width, int height) {
     return true;
 }
 
+// One opaque quad over the whole screen sampling the scene buffer (linear when it is
+// smaller, nearest at 1:1): GL_LINEAR's texel mapping is glBlitFramebuffer's, drawn
+// through the UI program, which llvmpipe runs far cheaper than its blit.
 void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
     if (!m_sceneOn) return;
     m_sceneOn = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, m_sceneWidth, m_sceneHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glEnable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!m_uiProgram || screenWidth <= 0 || screenHeight <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glScissor(0, 0, screenWidth, screenHeight); // the whole screen, as the frame it starts is whole
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const UiVertex quad[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {w, h, 1, 1, white}, {0, h, 0, 1, white}};
+    const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const Matrix4 projection = Matrix4::Orthographic(0, w, 0, h, -1, 1);
+    glUseProgram(m_uiProgram);
+    m_currentProgram = m_uiProgram;
+    glUniformMatrix4fv(m_uiProjection, 1, GL_FALSE, projection.Data());
+    glUniform1i(m_uiTexture, 0);
+    glBindTexture(GL_TEXTURE_2D, m_sceneColor);
+    m_boundTexture = m_sceneColor;
+    const GLint filter = m_sceneWidth == screenWidth && m_sceneHeight == screenHeight ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    SetBlend(false);
+    SetDepthWrite(false);
+    SetCull(false);
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(quad, sizeof quad, indices, 6);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_DEPTH_TEST);
+    ++drawCalls;
+    triangles += 2;
 }
 
 void GlDevice::PresentKeptFrame() {

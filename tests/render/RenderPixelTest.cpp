@@ -1,4 +1,6 @@
 // Pixel tests of the GL path: scenes drawn into a small offscreen window and read back.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -332,8 +334,14 @@ TEST_F(RenderPixels, AWindowWithoutADepthBufferDrawsTheSameDepthTestedPicture) {
         ASSERT_FALSE(bare.Empty());
         ASSERT_EQ(bare.Width(), withDepth.Width());
         ASSERT_EQ(bare.Height(), withDepth.Height());
-        EXPECT_EQ(std::memcmp(bare.Data(), withDepth.Data(), withDepth.ByteSize()), 0)
-            << "not the picture a window with a depth buffer shows";
+        // At 1:1 the scene buffer's copy is exact. Stretched, a window without a depth
+        // buffer lets llvmpipe take its 8-bit linear path for the stretch, whose bilinear
+        // weights round a level or two off the float path's.
+        const int allowed = scale == 1.0f ? 0 : 2;
+        int worst = 0;
+        for (size_t i = 0; i < withDepth.ByteSize(); ++i)
+            worst = std::max(worst, std::abs(static_cast<int>(bare.Data()[i]) - static_cast<int>(withDepth.Data()[i])));
+        EXPECT_LE(worst, allowed) << "not the picture a window with a depth buffer shows";
     }
     SharedWindow()->MakeCurrent();
 }
