@@ -34,6 +34,33 @@ Matrix4 FlipY() {
     m.m[1][1] = -1;
     return m;
 }
+
+bool HasBgraTextures() {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+}
+
+// Uploads RGBA pixels into a BGRA texture (red and blue swapped), a band of rows at
+// a time through a small buffer that stays in the cache: a whole-picture copy
+// page-faulted a fresh mapping per picture, ~6 ms over the first frame's pictures.
+void UploadAsBgra(const Image& img) {
+    const int width = img.Width(), height = img.Height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    if (width <= 0 || height <= 0) return;
+    constexpr size_t kBandWords = 16384; // 64 KiB
+    const int rows = std::max(1, static_cast<int>(kBandWords / static_cast<size_t>(width)));
+    std::vector<std::uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(std::min(rows, height)));
+    for (int y = 0; y < height; y += rows) {
+        const int count = std::min(rows, height - y);
+        const size_t words = static_cast<size_t>(width) * static_cast<size_t>(count);
+        std::memcpy(band.data(), img.Data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4, words * 4);
+        for (size_t i = 0; i < words; ++i) {
+            const std::uint32_t w = band[i];
+            band[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, count, GL_BGRA_EXT, GL_UNSIGNED_BYTE, band.data());
+    }
+}
 } // namespace
 
 GlDevice::GlDevice() {
@@ -56,10 +83,12 @@ GlDevice::GlDevice() {
     glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, rgba)));
     glBindVertexArray(0);
 
+    m_bgra = HasBgraTextures();
     const std::uint32_t white = 0xFFFFFFFFu;
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, m_bgra ? GL_BGRA_EXT : GL_RGBA8, 1, 1, 0, m_bgra ? GL_BGRA_EXT : GL_RGBA,
+                 GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     m_boundTexture = m_white;
@@ -103,11 +132,6 @@ void FreeColourDepthTarget(GLuint& fbo, GLuint& colour, GLuint& depth) {
     if (colour) glDeleteRenderbuffers(1, &colour);
     if (depth) glDeleteRenderbuffers(1, &depth);
     fbo = colour = depth = 0;
-}
-
-bool HasBgraTextures() {
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
 }
 
 // The scaled scene buffer: its colour is a texture, so ResolveScene draws it as one
@@ -211,7 +235,7 @@ bool GlDevice::BeginScaledScene(int width, int height) {
     if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
         FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
         GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-        if (HasBgraTextures()) {
+        if (m_bgra) {
             status = MakeSceneTarget(width, height, true, m_sceneFbo, m_sceneColor, m_sceneDepth);
             if (status != GL_FRAMEBUFFER_COMPLETE) FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
         }
@@ -483,7 +507,13 @@ void GlDevice::UploadTexture(Texture& texture) {
         UploadCoverage(texture);
     } else {
         const Image& img = texture.Pixels();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+        // BGRA on the GPU where the driver has it: the only order llvmpipe's linear path
+        // samples, so blended UI quads drawn into the window can take it.
+        if (m_bgra) {
+            UploadAsBgra(img);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+        }
     }
     const bool linear = texture.Filter() == TextureFilter::Linear;
     // World textures that tile get mipmaps (they shrink with distance); UI and atlas textures do not.
