@@ -257,8 +257,10 @@ bool GlDevice::BeginScaledScene(int width, int height) {
 }
 
 // One opaque quad over the whole screen sampling the scene buffer (linear when it is
-// smaller, nearest at 1:1): GL_LINEAR's texel mapping is glBlitFramebuffer's, drawn
-// through the UI program, which llvmpipe runs far cheaper than its blit.
+// smaller, nearest at 1:1), GL_LINEAR's texel mapping being glBlitFramebuffer's.
+// llvmpipe's blit always takes its general path; this quad takes the linear one when
+// the window has no depth buffer (the race's stretch ~12 -> ~6.5 ms), and costs about
+// what the blit did when it has one.
 void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
     if (!m_sceneOn) return;
     m_sceneOn = false;
