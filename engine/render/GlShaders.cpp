@@ -80,9 +80,9 @@ void main() {
 )";
 
 // Fragment programs are highp throughout, samplers too (GLSL ES makes them lowp by
-// default): llvmpipe runs mediump/lowp as half floats, converting every texel and
-// varying one lane at a time, which made a full-screen textured quad ~8x dearer
-// at 1080x1920 (and keeps its cheap linear path from taking the UI's quads).
+// default): llvmpipe gets mediump/lowp as half-float conversions, and its shader
+// analysis then never lets its cheap linear path take a program (the UI's quads, the
+// scene buffer's copy into the window).
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2D;
