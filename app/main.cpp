@@ -69,10 +69,12 @@ std::string RendererThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::to_string(cores == 0 ? 4u : std::min(cores, 8u));
 }
-// The window keeps a depth buffer of its own (8 MiB at 1080x1920): without it the
-// first frame's showcase must go through an off-screen buffer and a copy, which
-// cost the first frame ~40-70 ms. The race draws its 3D view into the scene buffer.
-constexpr bool kWindowDepthBuffer = true;
+// The window has no depth buffer of its own: every 3D view draws into the scene
+// buffer and is copied in by one quad. With a depth buffer bound, llvmpipe never
+// takes its linear path for anything drawn into the window, and the race's stretch
+// of its half-size 3D view costs ~12 ms a frame instead of ~6.5 (and 8 MiB). The
+// price is the first frame's showcase going through the scene buffer at full size.
+constexpr bool kWindowDepthBuffer = false;
 
 long long UnixMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -114,6 +114,7 @@ private:
     int m_uiProjection = -1, m_uiTexture = -1;
     unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     unsigned m_white = 0;
+    bool m_bgra = false; // GL_EXT_texture_format_BGRA8888: textures in BGRA order, sampled and drawn into
     unsigned m_currentProgram = 0;
     unsigned m_boundTexture = 0;
     Scene m_scene;

@@ -79,10 +79,15 @@ void main() {
 }
 )";
 
+// Fragment programs are highp throughout, samplers too (GLSL ES makes them lowp by
+// default): llvmpipe gets mediump/lowp as half-float conversions, and its shader
+// analysis then never lets its cheap linear path take a program (the UI's quads, the
+// scene buffer's copy into the window).
 constexpr const char* kMeshFragment = R"(
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 in vec4 v_color;
-in highp vec2 v_uv; // half floats cannot address single texels of a large atlas
+in vec2 v_uv;
 in float v_fog;
 uniform sampler2D u_texture;
 uniform vec3 u_fogColor;
@@ -114,9 +119,10 @@ void main() {
 )";
 
 constexpr const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 in vec4 v_color;
-in highp vec2 v_uv;
+in vec2 v_uv;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }

@@ -1,4 +1,6 @@
 // Pixel tests of the GL path: scenes drawn into a small offscreen window and read back.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -279,6 +281,29 @@ TEST_F(RenderPixels, EditedMeshesAndTexturesReachTheScreenOnTheNextFrame) {
     EXPECT_TRUE(Near(at(after, right), Color::Blue(), 0.01f));
 }
 
+TEST_F(RenderPixels, APictureUploadedInBandsReachesTheScreenRowForRowInItsOwnColours) {
+    // Wide enough that a band holds 7 rows, so 160 rows end on a part band; every row
+    // its own colour with red and blue apart, so a swapped channel, a band at the
+    // wrong height or a dropped last band shows.
+    constexpr int kPictureWidth = 2100;
+    auto colourOf = [](int row) {
+        return Color(static_cast<float>(row) / 255, static_cast<float>(255 - row) / 255,
+                     static_cast<float>((row * 7 + 40) & 0xFF) / 255);
+    };
+    Image picture(kPictureWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) picture.SetPixel(x, y, colourOf(y));
+    auto texture = Texture::Create(std::move(picture), TextureFilter::Nearest);
+    UiDrawList list;
+    list.AddQuad(0, 0, kWidth, kHeight, 0, 0, static_cast<float>(kWidth) / kPictureWidth, 1, Color::White(), texture);
+    render->SetUiDrawListProvider([&] { return &list; });
+    const Image shown = Frame();
+    for (int y = 0; y < kHeight; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(Near(shown.GetPixel(kWidth / 2, y), colourOf(y), 0.5f / 255));
+    }
+}
+
 TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLaterFrames) {
     // A picture that can be read back (a cache file) is let go after its upload;
     // drawing it again must neither read it back nor keep it.
@@ -332,8 +357,14 @@ TEST_F(RenderPixels, AWindowWithoutADepthBufferDrawsTheSameDepthTestedPicture) {
         ASSERT_FALSE(bare.Empty());
         ASSERT_EQ(bare.Width(), withDepth.Width());
         ASSERT_EQ(bare.Height(), withDepth.Height());
-        EXPECT_EQ(std::memcmp(bare.Data(), withDepth.Data(), withDepth.ByteSize()), 0)
-            << "not the picture a window with a depth buffer shows";
+        // At 1:1 the scene buffer's copy is exact. Stretched, a window without a depth
+        // buffer lets llvmpipe take its 8-bit linear path for the stretch, whose bilinear
+        // weights round a level or two off the float path's.
+        const int allowed = scale == 1.0f ? 0 : 2;
+        int worst = 0;
+        for (size_t i = 0; i < withDepth.ByteSize(); ++i)
+            worst = std::max(worst, std::abs(static_cast<int>(bare.Data()[i]) - static_cast<int>(withDepth.Data()[i])));
+        EXPECT_LE(worst, allowed) << "not the picture a window with a depth buffer shows";
     }
     SharedWindow()->MakeCurrent();
 }
