@@ -71,6 +71,12 @@ public:
     // On by default with a window; off draws every frame whole, straight into the window.
     void SetPartialRedraw(bool on);
     bool PartialRedraw() const { return m_partial; }
+    // On by default: where the window keeps its back buffer between frames
+    // (Window::KeepsBackBuffer) and has a depth buffer, partial frames are drawn
+    // straight into it and only their rectangles shown; off, or elsewhere, they go
+    // into a screen-sized off-screen frame that is copied whole into the window.
+    void SetKeptFrameInWindow(bool on);
+    bool KeptFrameInWindow() const { return m_keptValid && m_keptInWindow; } // the last frame was kept there
     // The 3D view's resolution as a fraction of the screen's, for runs of frames
     // that change everywhere (a race); the UI stays at full resolution. 1 (the
     // default) draws it at full size; values outside [0.25, 1] are clamped.
@@ -175,6 +181,9 @@ private:
     bool m_partial = true;
     bool m_forceFull = false;
     bool m_keptValid = false;  // the kept frame holds the last frame
+    bool m_keptInWindow = false; // ... and the kept frame is the window's back buffer
+    bool m_keepInWindow = true;
+    bool KeepInWindow() const;
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
     bool m_straightAtFullSize = false; // the next frame ignores the scene scale
     std::function<std::shared_ptr<Window>()> m_windowSoon; // until the first frame asks for it
