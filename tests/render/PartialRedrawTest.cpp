@@ -55,8 +55,9 @@ protected:
     Image Shown() {
         render->DrawFrame();
         Image image = render->ReadPixels();
-        if (render->LastFrameStats().redrawnPixels > 0 && render->LastFrameStats().redrawnPixels < kWidth * kHeight)
+        if (render->LastFrameStats().redrawnPixels > 0 && render->LastFrameStats().redrawnPixels < kWidth * kHeight) {
             EXPECT_EQ(render->KeptFrameInWindow(), keptInWindow) << "the partial frame went to the other keeper";
+        }
         render->Present();
         return image;
     }
