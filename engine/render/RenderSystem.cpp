@@ -399,11 +399,9 @@ void RenderSystem::DrawFrame() {
     const float scale = straightAtFullSize ? 1.0f : m_sceneScale;
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
-        m_drawArea = change == Change::Part ? &area : nullptr;
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
         DrawLayers(cameras, list, w, h, scaled, scale);
     }
-    m_drawArea = nullptr;
     m_device->LimitScreen(nullptr);
 #ifndef NDEBUG
     m_device->CheckErrors("the frame");
@@ -454,18 +452,6 @@ void RenderSystem::Present() {
     }
     if (m_device->KeptFrameOn()) m_device->PresentKeptFrame();
     m_window->SwapBuffers();
-}
-
-// A partial frame draws the scene once per changed rectangle: a renderer whose
-// screen box misses the rectangle would put no pixel in it, so it is not sent at
-// all (the small rectangles of a drifting cloud then cost no bike).
-bool RenderSystem::OutsideDrawArea(const Matrix4& viewProj, int x0, int y0, int x1, int y1, const Item& item) const {
-    if (!m_drawArea) return false;
-    int px[4];
-    if (!BoxOnScreen(viewProj, x0, y0, x1, y1, item.model, item.mesh->GetBounds(), px)) return false;
-    // The same pixel of margin each side as the changed rectangles get.
-    const ScissorRect& a = *m_drawArea;
-    return px[2] + 2 <= a.x || px[0] - 2 >= a.x + a.width || px[3] + 2 <= a.y || px[1] - 2 >= a.y + a.height;
 }
 
 // Partial frames need the depth buffer under the 3D view; a depthless window keeps
@@ -521,7 +507,6 @@ void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target,
             ++m_stats.culled;
             continue;
         }
-        if (!target && OutsideDrawArea(viewProj, x0, y0, x1, y1, item)) continue;
         item.depth = Vector3::Dot(item.center - eye, forward);
         (item.material->transparent ? m_transparent : m_opaque).push_back(static_cast<int>(i));
     }

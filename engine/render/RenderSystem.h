@@ -184,8 +184,6 @@ private:
     bool m_keptInWindow = false; // ... and the kept frame is the window's back buffer
     bool m_keepInWindow = true;
     bool KeepInWindow() const;
-    const ScissorRect* m_drawArea = nullptr; // the changed rectangle being drawn, on a partial frame
-    bool OutsideDrawArea(const Matrix4& viewProj, int x0, int y0, int x1, int y1, const Item& item) const;
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
     bool m_straightAtFullSize = false; // the next frame ignores the scene scale
     std::function<std::shared_ptr<Window>()> m_windowSoon; // until the first frame asks for it
