@@ -3,7 +3,8 @@
 // (Skybox: a vertical gradient from the horizon, which is the fog colour when fog is
 // on, up to the background colour, drawn after the opaque renderers on the far plane),
 // opaque renderers front to back, transparent ones back to front; then the UI draw list in one pass in screen pixels with a scissor
-// per command; then it presents. With a window the frame is kept off screen and a
+// per command; then it presents. With a window the frame is kept (in the window's
+// back buffer where the GL stack keeps it between frames, else off screen) and a
 // frame redraws only the screen rectangle where something changed since the last
 // one (a moved renderer's old and new bounds, changed UI quads) under a scissor,
 // or nothing at all when nothing changed; a moved camera, light, fog or UI
