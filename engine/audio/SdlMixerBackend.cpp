@@ -67,26 +67,41 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     DropExpiredChunks();
     if (auto it = m_chunks.find(clip.get()); it != m_chunks.end()) return it->second.chunk;
 
-    const std::vector<float> samples =
-        WavLoader::Resample(clip->Samples(), clip->Channels(), clip->Frequency(), AudioClip::kMixerRate);
-    const size_t frames = samples.size() / static_cast<size_t>(clip->Channels());
-    if (frames == 0) return nullptr;
     CachedChunk entry;
     entry.clip = clip;
-    entry.pcm.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i)
-        for (size_t c = 0; c < 2; ++c) {
-            float s = samples[i * clip->Channels() + (clip->Channels() == 2 ? c : 0)];
-            entry.pcm[i * 2 + c] = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    const size_t channels = static_cast<size_t>(clip->Channels());
+    if (clip->Frequency() == AudioClip::kMixerRate) {
+        // Rounded to 16-bit as before, the float case included; a 16-bit stereo clip is played as it is.
+        std::shared_ptr<const std::vector<std::int16_t>> samples = clip->Samples16();
+        if (channels == 2) {
+            entry.pcm = std::move(samples);
+        } else {
+            auto stereo = std::make_shared<std::vector<std::int16_t>>(samples->size() * 2);
+            for (size_t i = 0; i < samples->size(); ++i) (*stereo)[i * 2] = (*stereo)[i * 2 + 1] = (*samples)[i];
+            entry.pcm = std::move(stereo);
         }
-    entry.chunk = m_mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
-                                    static_cast<Uint32>(entry.pcm.size() * sizeof(std::int16_t)));
+    } else {
+        const std::vector<float> samples =
+            WavLoader::Resample(clip->Samples(), clip->Channels(), clip->Frequency(), AudioClip::kMixerRate);
+        const size_t frames = samples.size() / channels;
+        auto stereo = std::make_shared<std::vector<std::int16_t>>(frames * 2);
+        for (size_t i = 0; i < frames; ++i)
+            for (size_t c = 0; c < 2; ++c) {
+                float s = samples[i * channels + (channels == 2 ? c : 0)];
+                (*stereo)[i * 2 + c] = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+            }
+        entry.pcm = std::move(stereo);
+    }
+    if (entry.pcm->empty()) return nullptr;
+    // SDL_mixer never writes into a chunk it did not allocate.
+    entry.chunk = m_mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(entry.pcm->data())),
+                                      static_cast<Uint32>(entry.pcm->size() * sizeof(std::int16_t)));
     if (!entry.chunk) {
         Log::Warning("audio: cannot make a mixer chunk for \"", clip->Name(), "\": ", SDL_GetError());
         return nullptr;
     }
     Mix_Chunk* chunk = entry.chunk;
-    m_chunks.emplace(clip.get(), std::move(entry)); // the vector's buffer moves with it, unchanged
+    m_chunks.emplace(clip.get(), std::move(entry));
     return chunk;
 }
 

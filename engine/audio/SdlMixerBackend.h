@@ -44,7 +44,9 @@ private:
     SdlMixerBackend(const MixerApi& mix, int channels);
     struct CachedChunk {
         std::weak_ptr<const AudioClip> clip;
-        std::vector<std::int16_t> pcm; // owned here: Mix_QuickLoad_RAW does not copy
+        // Held here (Mix_QuickLoad_RAW does not copy): a 16-bit stereo clip's own
+        // samples, shared, or the stereo 16-bit made for the mixer from the clip.
+        std::shared_ptr<const std::vector<std::int16_t>> pcm;
         Mix_Chunk* chunk = nullptr;
     };
 

@@ -167,6 +167,7 @@ void RenderSystem::SetPartialRedraw(bool on) {
     m_partial = on;
     if (!on && m_device) m_device->StopKeptFrame();
     m_keptValid = false;
+    m_keptInWindow = false;
 }
 
 void RenderSystem::SetSceneScale(float scale) {
@@ -364,9 +365,17 @@ void RenderSystem::DrawFrame() {
         change = Change::Whole;
     }
     if (change != Change::Whole && !m_keptValid) change = Change::Whole;
-    if (wantKept && m_device->UseKeptFrame(w, h)) {
+    if (wantKept && KeepInWindow()) {
+        // The window's back buffer is the kept frame: no copy of our own, and the
+        // frame is shown by the changed rectangles alone.
+        m_device->StopKeptFrame();
         m_keptValid = true;
+        m_keptInWindow = true;
+    } else if (wantKept && m_device->UseKeptFrame(w, h)) {
+        m_keptValid = true;
+        m_keptInWindow = false;
     } else {
+        m_keptInWindow = false;
         m_device->StopKeptFrame();
         m_keptValid = false;
         if (change != Change::Whole) change = Change::Whole;
@@ -437,8 +446,24 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
 
 void RenderSystem::Present() {
     if (!m_device || !m_window || !m_drewFrame) return;
+    if (m_keptValid && m_keptInWindow) {
+        m_window->ShowKept(m_areas.data(), m_areas.size());
+        return;
+    }
     if (m_device->KeptFrameOn()) m_device->PresentKeptFrame();
     m_window->SwapBuffers();
+}
+
+// Partial frames need the depth buffer under the 3D view; a depthless window keeps
+// them in the off-screen frame (which has one).
+bool RenderSystem::KeepInWindow() const {
+    return m_keepInWindow && m_window && m_window->KeepsBackBuffer() && m_window->HasDepthBuffer();
+}
+
+void RenderSystem::SetKeptFrameInWindow(bool on) {
+    if (on == m_keepInWindow) return;
+    m_keepInWindow = on;
+    m_keptValid = false; // whichever holds the last frame now, the next one is drawn whole
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight) {

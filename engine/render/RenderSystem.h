@@ -3,7 +3,8 @@
 // (Skybox: a vertical gradient from the horizon, which is the fog colour when fog is
 // on, up to the background colour, drawn after the opaque renderers on the far plane),
 // opaque renderers front to back, transparent ones back to front; then the UI draw list in one pass in screen pixels with a scissor
-// per command; then it presents. With a window the frame is kept off screen and a
+// per command; then it presents. With a window the frame is kept (in the window's
+// back buffer where the GL stack keeps it between frames, else off screen) and a
 // frame redraws only the screen rectangle where something changed since the last
 // one (a moved renderer's old and new bounds, changed UI quads) under a scissor,
 // or nothing at all when nothing changed; a moved camera, light, fog or UI
@@ -71,6 +72,12 @@ public:
     // On by default with a window; off draws every frame whole, straight into the window.
     void SetPartialRedraw(bool on);
     bool PartialRedraw() const { return m_partial; }
+    // On by default: where the window keeps its back buffer between frames
+    // (Window::KeepsBackBuffer) and has a depth buffer, partial frames are drawn
+    // straight into it and only their rectangles shown; off, or elsewhere, they go
+    // into a screen-sized off-screen frame that is copied whole into the window.
+    void SetKeptFrameInWindow(bool on);
+    bool KeptFrameInWindow() const { return m_keptValid && m_keptInWindow; } // the last frame was kept there
     // The 3D view's resolution as a fraction of the screen's, for runs of frames
     // that change everywhere (a race); the UI stays at full resolution. 1 (the
     // default) draws it at full size; values outside [0.25, 1] are clamped.
@@ -175,6 +182,9 @@ private:
     bool m_partial = true;
     bool m_forceFull = false;
     bool m_keptValid = false;  // the kept frame holds the last frame
+    bool m_keptInWindow = false; // ... and the kept frame is the window's back buffer
+    bool m_keepInWindow = true;
+    bool KeepInWindow() const;
     bool m_lastWhole = false;  // the last drawn frame changed everywhere
     bool m_straightAtFullSize = false; // the next frame ignores the scene scale
     std::function<std::shared_ptr<Window>()> m_windowSoon; // until the first frame asks for it

@@ -38,6 +38,25 @@ void KeepGlDriverLoaded() {
         nullptr);
 #endif
 }
+
+#if defined(__linux__)
+// A function of a library the process has already loaded, or null: asking through
+// SDL_GL_GetProcAddress could hand back a dispatch stub of the other GL API.
+void* LoadedFunction(const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) return nullptr;
+    void* function = dlsym(handle, name);
+    dlclose(handle); // drops only NOLOAD's reference: SDL still holds the library
+    return function;
+}
+
+bool HasExtension(const char* list, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = list; at && (at = std::strstr(at, name)) != nullptr; at += length)
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    return false;
+}
+#endif
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
@@ -101,6 +120,7 @@ std::unique_ptr<Window> Window::Make(const WindowOptions& options, const std::fu
     window->MakeCurrent();
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &window->m_depthBits) != 0) window->m_depthBits = options.depthBuffer ? 24 : 0;
     KeepGlDriverLoaded();
+    window->FindKeptBackBuffer();
     if (!window->SetVsync(options.vsync) && options.vsync) Log::Info("window: vsync not available");
     window->QuerySize();
     Log::Info("window: ", window->m_drawableWidth, "x", window->m_drawableHeight, " pixels, ", window->GlDescription());
@@ -120,6 +140,68 @@ void Window::MakeCurrent() { SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLCont
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(m_window); }
+
+void Window::FindKeptBackBuffer() {
+    m_keep = Keep::No;
+    const char* why = "the GL stack does not say it keeps the back buffer";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0) {
+        m_keep = Keep::Swap;
+        why = "SDL's offscreen pbuffer";
+    }
+#if defined(__linux__)
+    using GetPointer = void* (*)();
+    auto glxContext = reinterpret_cast<GetPointer>(LoadedFunction("libGL.so.1", "glXGetCurrentContext"));
+    auto eglContext = reinterpret_cast<GetPointer>(LoadedFunction("libEGL.so.1", "eglGetCurrentContext"));
+    if (m_keep == Keep::No && glxContext && glxContext()) {
+        auto display = reinterpret_cast<GetPointer>(LoadedFunction("libGL.so.1", "glXGetCurrentDisplay"));
+        auto drawable = reinterpret_cast<unsigned long (*)()>(LoadedFunction("libGL.so.1", "glXGetCurrentDrawable"));
+        auto query = reinterpret_cast<int (*)(void*, void*, int, int*)>(LoadedFunction("libGL.so.1", "glXQueryContext"));
+        auto extensions =
+            reinterpret_cast<const char* (*)(void*, int)>(LoadedFunction("libGL.so.1", "glXQueryExtensionsString"));
+        void* dpy = display ? display() : nullptr;
+        int screen = 0;
+        if (dpy && query) (void)query(dpy, glxContext(), 0x800C /* GLX_SCREEN */, &screen);
+        if (dpy && drawable && extensions && HasExtension(extensions(dpy, screen), "GLX_MESA_copy_sub_buffer")) {
+            m_copySubBuffer = reinterpret_cast<decltype(m_copySubBuffer)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+            m_glxDisplay = dpy;
+            m_glxDrawable = drawable();
+            if (m_copySubBuffer && m_glxDrawable) {
+                m_keep = Keep::CopyParts;
+                why = "GLX_MESA_copy_sub_buffer";
+            }
+        } else {
+            why = "GLX without GLX_MESA_copy_sub_buffer";
+        }
+    } else if (m_keep == Keep::No && eglContext && eglContext()) {
+        auto display = reinterpret_cast<GetPointer>(LoadedFunction("libEGL.so.1", "eglGetCurrentDisplay"));
+        auto surface = reinterpret_cast<void* (*)(int)>(LoadedFunction("libEGL.so.1", "eglGetCurrentSurface"));
+        auto query =
+            reinterpret_cast<unsigned (*)(void*, void*, int, int*)>(LoadedFunction("libEGL.so.1", "eglQuerySurface"));
+        int behaviour = 0;
+        if (display && surface && query &&
+            query(display(), surface(0x3059 /* EGL_DRAW */), 0x3093 /* EGL_SWAP_BEHAVIOR */, &behaviour) &&
+            behaviour == 0x3094 /* EGL_BUFFER_PRESERVED */) {
+            m_keep = Keep::Swap;
+            why = "an EGL surface with its buffer preserved";
+        } else {
+            why = "an EGL surface whose swap may lose the back buffer";
+        }
+    }
+#endif
+    Log::Info("window: back buffer ", m_keep == Keep::No ? "not known to be kept between frames (" : "kept between frames (",
+              why, ")");
+}
+
+void Window::ShowKept(const ScissorRect* rects, std::size_t count) {
+    if (m_keep != Keep::CopyParts) {
+        SwapBuffers();
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (rects[i].width > 0 && rects[i].height > 0)
+            m_copySubBuffer(m_glxDisplay, m_glxDrawable, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+}
 
 float Window::PixelScale() const { return m_width > 0 ? static_cast<float>(m_drawableWidth) / m_width : 1.0f; }
 

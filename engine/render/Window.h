@@ -5,9 +5,12 @@
 // and hands every event to the input module and to an optional extra hook.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/render/UiDrawList.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -55,6 +58,17 @@ public:
     void SetEventHook(std::function<void(const SDL_Event&)> hook) { m_eventHook = std::move(hook); }
 
     void SwapBuffers();
+    // Whether the back buffer keeps its pixels from one shown frame to the next, as
+    // the GL stack reports it (found once, when the context is made): GLX with
+    // GLX_MESA_copy_sub_buffer (ShowKept copies rectangles to the window and never
+    // swaps), an EGL surface that swaps with its buffer preserved, or SDL's offscreen
+    // driver (a pbuffer, which a swap leaves alone). A renderer can then redraw only
+    // what changed straight into the window instead of into a copy of its own.
+    bool KeepsBackBuffer() const { return m_keep != Keep::No; }
+    // Shows these rectangles of the back buffer (pixels, bottom-left origin; the
+    // rest of the window may show it too) and leaves the back buffer as it was.
+    // Only when KeepsBackBuffer; otherwise it swaps.
+    void ShowKept(const ScissorRect* rects, std::size_t count);
     // True once after the system asked for the window to be drawn again (shown,
     // uncovered, resized): a renderer that skips unchanged frames must redraw.
     bool TakeExposed() {
@@ -85,6 +99,14 @@ private:
     void RefreshSize();
     void QuerySize();   // SDL's sizes into the members only
     void PublishSize(); // the members to App and the input module
+    void FindKeptBackBuffer(); // with the context current
+
+    enum class Keep { No, Swap, CopyParts };
+    Keep m_keep = Keep::No;
+    // GLX_MESA_copy_sub_buffer and what it copies from (Keep::CopyParts)
+    void (*m_copySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
+    void* m_glxDisplay = nullptr;
+    unsigned long m_glxDrawable = 0;
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

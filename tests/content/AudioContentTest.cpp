@@ -39,7 +39,8 @@ fs::path TempFolder(const std::string& tag) {
 
 std::vector<float> Channel(const AudioClip& clip, int channel) {
     std::vector<float> out(clip.FrameCount());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = clip.Samples()[i * clip.Channels() + static_cast<size_t>(channel)];
+    const std::vector<float> samples = clip.Samples();
+    for (size_t i = 0; i < out.size(); ++i) out[i] = samples[i * clip.Channels() + static_cast<size_t>(channel)];
     return out;
 }
 

@@ -1,6 +1,9 @@
 // The kept frame: a frame that redraws only what changed must match, pixel for
 // pixel, the same frame drawn whole; a frame where nothing changed draws nothing.
+// Both ways of keeping the last frame are checked: the window's own back buffer
+// (where the window says it keeps it) and the renderer's off-screen copy.
 #include <cstring>
+#include <tuple>
 
 #include "engine/render/UiDrawList.h"
 #include "tests/render/RenderTestSupport.h"
@@ -36,8 +39,28 @@ struct ChangeCase {
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-class PartialRedraw : public GlTest, public ::testing::WithParamInterface<ChangeCase> {
+enum class Keeper { Window, OwnCopy };
+std::string KeeperName(Keeper k) { return k == Keeper::Window ? "InTheWindow" : "InAnOwnCopy"; }
+
+class PartialRedrawStage : public GlTest {
 protected:
+    void Keep(Keeper keeper) {
+        if (keeper == Keeper::Window && !SharedWindow()->KeepsBackBuffer())
+            GTEST_SKIP() << "this window does not keep its back buffer between frames";
+        render->SetKeptFrameInWindow(keeper == Keeper::Window);
+        keptInWindow = keeper == Keeper::Window;
+    }
+    // Drawn, read back, then shown as the game shows it (which must leave the kept
+    // picture as it was for the next partial frame).
+    Image Shown() {
+        render->DrawFrame();
+        Image image = render->ReadPixels();
+        if (render->LastFrameStats().redrawnPixels > 0 && render->LastFrameStats().redrawnPixels < kWidth * kHeight) {
+            EXPECT_EQ(render->KeptFrameInWindow(), keptInWindow) << "the partial frame went to the other keeper";
+        }
+        render->Present();
+        return image;
+    }
     void Build(Stage& s) {
         s.camera = AddCamera({0, 0, -5}, Color::Blue());
         s.camera->clearFlags = CameraClear::Skybox; // the gradient must come back exactly where redrawn
@@ -58,21 +81,27 @@ protected:
         for (size_t i = 0; i < a.ByteSize(); i += 4) n += std::memcmp(a.Data() + i, b.Data() + i, 4) != 0;
         return n;
     }
+    bool keptInWindow = false;
 };
 
+class PartialRedraw : public PartialRedrawStage, public ::testing::WithParamInterface<std::tuple<ChangeCase, Keeper>> {};
+
 TEST_P(PartialRedraw, MatchesTheSameFrameDrawnWhole) {
+    const auto& [change, keeper] = GetParam();
+    Keep(keeper);
     Stage s;
     Build(s);
-    const Image before = Frame();
-    GetParam().change(s);
-    const Image partial = Frame();
+    const Image before = Shown();
+    (void)Shown(); // nothing changed: nothing drawn, nothing shown
+    change.change(s);
+    const Image partial = Shown();
     const long long redrawn = render->LastFrameStats().redrawnPixels;
     render->ForceFullRedraw();
-    const Image whole = Frame();
+    const Image whole = Shown();
     ASSERT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
     EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
     EXPECT_EQ(Differing(partial, whole), 0);
-    if (GetParam().partial) {
+    if (change.partial) {
         EXPECT_GT(redrawn, 0);
         EXPECT_LT(redrawn, kWidth * kHeight / 2);
     } else {
@@ -82,7 +111,7 @@ TEST_P(PartialRedraw, MatchesTheSameFrameDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialRedraw,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         ChangeCase{"TurnedBox",
                    [](Stage& s) { s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10}); }, true},
         // Its old place must be cleared back to the sky, and the glass over it redrawn.
@@ -114,23 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Stage& s) { s.ui.AddQuad(40, 40, 50, 50, 0, 0, 1, 1, Color::White(), nullptr); }, false},
         ChangeCase{"HiddenBox", [](Stage& s) { s.right->GetGameObject().SetActive(false); },
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ::testing::Values(Keeper::Window, Keeper::OwnCopy)),
+    [](const auto& info) { return std::get<0>(info.param).name + KeeperName(std::get<1>(info.param)); });
 
-TEST_F(PartialRedraw, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
+class KeptFrame : public PartialRedrawStage, public ::testing::WithParamInterface<Keeper> {};
+INSTANTIATE_TEST_SUITE_P(Keepers, KeptFrame, ::testing::Values(Keeper::Window, Keeper::OwnCopy),
+                         [](const auto& info) { return KeeperName(info.param); });
+
+TEST_P(KeptFrame, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
+    Keep(GetParam());
     Stage s;
     Build(s);
-    const Image first = Frame();
-    const Image again = Frame();
+    const Image first = Shown();
+    const Image again = Shown();
     EXPECT_EQ(render->LastFrameStats().redrawnPixels, 0);
     EXPECT_EQ(render->LastFrameStats().drawCalls, 0);
     EXPECT_EQ(Differing(first, again), 0);
     // A texture edited in place is a change even though every quad stayed put.
     auto picture = Texture::Create(Image(2, 2, Color::White()), TextureFilter::Nearest);
     s.ui.AddQuad(70, 10, 90, 30, 0, 0, 1, 1, Color::White(), picture);
-    (void)Frame();
+    (void)Shown();
     Image edited(2, 2, Color::Black());
     picture->Replace(std::move(edited));
-    const Image changed = Frame();
+    const Image changed = Shown();
     EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
     EXPECT_TRUE(Near(ScreenPixel(changed, 80, 20), Color::Black(), 0.01f));
 }
@@ -138,26 +173,27 @@ TEST_F(PartialRedraw, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
 // A launch's first frame goes straight into the window, at full size whatever the
 // scene scale; the kept frame starts with the next change (drawn whole once) and the
 // partial frames after it match the straight one.
-TEST_F(PartialRedraw, AStraightFirstFrameLooksLikeTheKeptOnesThatFollowIt) {
+TEST_P(KeptFrame, AStraightFirstFrameLooksLikeTheKeptOnesThatFollowIt) {
+    Keep(GetParam());
     Stage s;
     Build(s);
     render->SetSceneScale(0.5f);
     render->DrawNextWholeFrameStraight();
-    const Image straight = Frame();
+    const Image straight = Shown();
     EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
     Transform& box = s.left->GetGameObject().GetTransform();
     const Vector3 angles = box.LocalEulerAngles();
     box.SetLocalEulerAngles({0, 30, 10});
-    (void)Frame();
+    (void)Shown();
     EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept yet: drawn whole";
     box.SetLocalEulerAngles(angles);
-    const Image back = Frame();
+    const Image back = Shown();
     EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
     EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2);
     EXPECT_EQ(Differing(straight, back), 0);
 }
 
-TEST_F(PartialRedraw, OffDrawsEveryFrameWhole) {
+TEST_F(PartialRedrawStage, OffDrawsEveryFrameWhole) {
     Stage s;
     Build(s);
     render->SetPartialRedraw(false);

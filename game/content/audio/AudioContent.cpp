@@ -60,15 +60,9 @@ Pcm16 Quantise(const std::vector<float>& samples, int channels) {
     return pcm;
 }
 
-std::vector<float> ToFloats(const Pcm16& pcm) {
-    std::vector<float> samples(pcm.samples.size());
-    std::transform(pcm.samples.begin(), pcm.samples.end(), samples.begin(),
-                   [](std::int16_t s) { return static_cast<float>(s) / 32767.0f; });
-    return samples;
-}
-
-std::shared_ptr<engine::AudioClip> ToClip(const std::string& name, const Pcm16& pcm) {
-    return std::make_shared<engine::AudioClip>(name, ToFloats(pcm), pcm.channels);
+// Kept 16-bit, as the cache and the mixer have them: one copy, shared with the mixer.
+std::shared_ptr<engine::AudioClip> ToClip(const std::string& name, Pcm16 pcm) {
+    return std::make_shared<engine::AudioClip>(engine::AudioClip::From16Bit(name, std::move(pcm.samples), pcm.channels));
 }
 
 Pcm16 Render(const Recipe& recipe) { return Quantise(recipe.render(), recipe.info.music ? 2 : 1); }
@@ -132,8 +126,9 @@ std::shared_ptr<engine::AudioClip> LoadDeferredClip(const std::filesystem::path&
 // when a back end first reads them.
 std::shared_ptr<engine::AudioClip> UnheardClip(const std::filesystem::path& cacheFolder, size_t i) {
     const Recipe& recipe = Recipes()[i];
-    return std::make_shared<engine::AudioClip>(recipe.info.name, recipe.info.frames, recipe.info.music ? 2 : 1,
-                                               [cacheFolder, i] { return ToFloats(ReadOrRender(cacheFolder, i, false)); });
+    return std::make_shared<engine::AudioClip>(engine::AudioClip::From16BitWhenRead(
+        recipe.info.name, recipe.info.frames, recipe.info.music ? 2 : 1,
+        [cacheFolder, i] { return ReadOrRender(cacheFolder, i, false).samples; }));
 }
 
 // Music is seconds of stereo, a few MB a track, and one track plays at a time: it
@@ -214,7 +209,7 @@ AudioContentStats RegisterAudioContent(const std::filesystem::path& cacheFolder,
     for (size_t i = 0; i < Recipes().size(); ++i) {
         if (deferred[i]) continue;
         const std::string& name = Recipes()[i].info.name;
-        engine::Resources::Register<engine::AudioClip>(ResourceName(name), ToClip(name, clips[i]));
+        engine::Resources::Register<engine::AudioClip>(ResourceName(name), ToClip(name, std::move(clips[i])));
     }
     engine::Log::Info("audio content: ", stats.rendered, " clips rendered, ", stats.fromCache, " read from ",
                       cacheFolder.string(), ", ", stats.deferred, " left there until first played");
