@@ -267,7 +267,8 @@ void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
     if (!m_uiProgram || screenWidth <= 0 || screenHeight <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, KeptFrameOn() ? m_screenFbo : 0);
     glViewport(0, 0, screenWidth, screenHeight);
-    glScissor(0, 0, screenWidth, screenHeight); // the whole screen, as the frame it starts is whole
+    m_screenPass = true;
+    ScreenScissor(0, 0, screenWidth, screenHeight); // the whole screen, or the changed rectangle being drawn
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const std::uint32_t white = 0xFFFFFFFFu;
     const UiVertex quad[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {w, h, 1, 1, white}, {0, h, 0, 1, white}};

@@ -391,12 +391,15 @@ void RenderSystem::DrawFrame() {
     // A whole frame straight to the window (a race) may draw its 3D view smaller; a
     // window without a depth buffer has it drawn in the scene buffer at any scale (at
     // full size for a first frame that must look like the kept frames after it).
+    // Kept in a window without a depth buffer, the 3D view of every rectangle is drawn
+    // in the scene buffer at full size and copied in under the same scissor.
     const bool windowDepth = !m_window || m_window->HasDepthBuffer();
     const bool straightAtFullSize = m_straightAtFullSize;
     m_straightAtFullSize = false;
-    const bool scaled = ((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_sceneRefused &&
-                        !m_keptValid && !cameras.empty();
-    const float scale = straightAtFullSize ? 1.0f : m_sceneScale;
+    const bool keptThroughScene = m_keptValid && m_keptInWindow && !windowDepth;
+    const bool scaled = (keptThroughScene || (((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_keptValid)) &&
+                        !m_sceneRefused && !cameras.empty();
+    const float scale = straightAtFullSize || keptThroughScene ? 1.0f : m_sceneScale;
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
@@ -454,10 +457,9 @@ void RenderSystem::Present() {
     m_window->SwapBuffers();
 }
 
-// Partial frames need the depth buffer under the 3D view; a depthless window keeps
-// them in the off-screen frame (which has one).
+// A depthless window's partial frames take their 3D view from the scene buffer.
 bool RenderSystem::KeepInWindow() const {
-    return m_keepInWindow && m_window && m_window->KeepsBackBuffer() && m_window->HasDepthBuffer();
+    return m_keepInWindow && m_window && m_window->KeepsBackBuffer() && (m_window->HasDepthBuffer() || !m_sceneRefused);
 }
 
 void RenderSystem::SetKeptFrameInWindow(bool on) {

@@ -73,8 +73,9 @@ public:
     void SetPartialRedraw(bool on);
     bool PartialRedraw() const { return m_partial; }
     // On by default: where the window keeps its back buffer between frames
-    // (Window::KeepsBackBuffer) and has a depth buffer, partial frames are drawn
-    // straight into it and only their rectangles shown; off, or elsewhere, they go
+    // (Window::KeepsBackBuffer), partial frames are drawn straight into it (the 3D
+    // view through the scene buffer if the window has no depth buffer) and only their
+    // rectangles shown; off, or elsewhere, they go
     // into a screen-sized off-screen frame that is copied whole into the window.
     void SetKeptFrameInWindow(bool on);
     bool KeptFrameInWindow() const { return m_keptValid && m_keptInWindow; } // the last frame was kept there

@@ -39,17 +39,39 @@ struct ChangeCase {
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-enum class Keeper { Window, OwnCopy };
-std::string KeeperName(Keeper k) { return k == Keeper::Window ? "InTheWindow" : "InAnOwnCopy"; }
+// The game's window has no depth buffer: its kept frames take the 3D view from the
+// scene buffer, clipped to each changed rectangle on the way in.
+enum class Keeper { Window, DepthlessWindow, OwnCopy };
+std::string KeeperName(Keeper k) {
+    return k == Keeper::Window ? "InTheWindow" : k == Keeper::DepthlessWindow ? "InADepthlessWindow" : "InAnOwnCopy";
+}
 
 class PartialRedrawStage : public GlTest {
 protected:
     void Keep(Keeper keeper) {
-        if (keeper == Keeper::Window && !SharedWindow()->KeepsBackBuffer())
+        if (keeper == Keeper::DepthlessWindow) {
+            // A renderer of its own on its own window (the suite's draws nothing meanwhile).
+            ownWindow = Window::Create({.title = "depthless", .width = kWidth, .height = kHeight, .resizable = false,
+                                        .vsync = false, .hidden = true, .depthBuffer = false});
+            if (!ownWindow) GTEST_SKIP() << "no window without a depth buffer";
+            ASSERT_FALSE(ownWindow->HasDepthBuffer());
+            if (!ownWindow->KeepsBackBuffer()) GTEST_SKIP() << "this window does not keep its back buffer";
+            render = std::make_shared<RenderSystem>(ownWindow);
+        } else if (keeper == Keeper::Window && !SharedWindow()->KeepsBackBuffer()) {
             GTEST_SKIP() << "this window does not keep its back buffer between frames";
-        render->SetKeptFrameInWindow(keeper == Keeper::Window);
-        keptInWindow = keeper == Keeper::Window;
+        }
+        keptInWindow = keeper != Keeper::OwnCopy;
+        render->SetKeptFrameInWindow(keptInWindow);
     }
+    void TearDown() override {
+        if (ownWindow) {
+            render.reset(); // its GL objects go with the context they were made in
+            ownWindow.reset();
+            SharedWindow()->MakeCurrent();
+        }
+        GlTest::TearDown();
+    }
+    std::shared_ptr<Window> ownWindow;
     // Drawn, read back, then shown as the game shows it (which must leave the kept
     // picture as it was for the next partial frame).
     Image Shown() {
@@ -143,11 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Stage& s) { s.ui.AddQuad(40, 40, 50, 50, 0, 0, 1, 1, Color::White(), nullptr); }, false},
         ChangeCase{"HiddenBox", [](Stage& s) { s.right->GetGameObject().SetActive(false); },
                    false}),
-        ::testing::Values(Keeper::Window, Keeper::OwnCopy)),
+        ::testing::Values(Keeper::Window, Keeper::DepthlessWindow, Keeper::OwnCopy)),
     [](const auto& info) { return std::get<0>(info.param).name + KeeperName(std::get<1>(info.param)); });
 
 class KeptFrame : public PartialRedrawStage, public ::testing::WithParamInterface<Keeper> {};
-INSTANTIATE_TEST_SUITE_P(Keepers, KeptFrame, ::testing::Values(Keeper::Window, Keeper::OwnCopy),
+INSTANTIATE_TEST_SUITE_P(Keepers, KeptFrame, ::testing::Values(Keeper::Window, Keeper::DepthlessWindow, Keeper::OwnCopy),
                          [](const auto& info) { return KeeperName(info.param); });
 
 TEST_P(KeptFrame, NothingChangedDrawsNothingAndTheFrameStaysReadable) {
