@@ -192,6 +192,13 @@ private:
     void AwaitWindow();
     void AttachWindow();
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
+    // Back-to-back whole frames through the scene buffer (a race): the swap of frame N
+    // waits until frame N+1's 3D view is queued, so the rasteriser draws N's window
+    // pass while this thread runs N+1's game update and queues its 3D view.
+    bool m_overlapEligible = false; // this frame may leave its swap to the next one
+    bool m_lastOverlapEligible = false;
+    bool m_swapPending = false; // the window's back buffer holds a finished frame not yet shown
+    void SwapPending();
     float m_sceneScale = 1;
     bool m_sceneRefused = false; // the driver refused the scene buffer
 };
