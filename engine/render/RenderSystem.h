@@ -79,6 +79,8 @@ public:
     // into a screen-sized off-screen frame that is copied whole into the window.
     void SetKeptFrameInWindow(bool on);
     bool KeptFrameInWindow() const { return m_keptValid && m_keptInWindow; } // the last frame was kept there
+    // The last frame is drawn and waits for the next frame's 3D view to be queued before it is shown.
+    bool SwapAwaited() const { return m_swapPending; }
     // The 3D view's resolution as a fraction of the screen's, for runs of frames
     // that change everywhere (a race); the UI stays at full resolution. 1 (the
     // default) draws it at full size; values outside [0.25, 1] are clamped.
