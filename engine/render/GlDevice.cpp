@@ -707,6 +707,8 @@ Image GlDevice::ReadPixels(const RenderTexture* target, int width, int height) {
 
 void GlDevice::Finish() { glFinish(); }
 
+void GlDevice::Flush() { glFlush(); }
+
 void GlDevice::CheckErrors(const char* where) {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         if (e == m_lastError) continue;

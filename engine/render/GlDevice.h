@@ -79,6 +79,8 @@ public:
     // Rows as GL gives them: bottom first for the screen, top first for targets.
     Image ReadPixels(const RenderTexture* target, int width, int height);
     void Finish();
+    // Starts the rasteriser on what is queued without waiting for it.
+    void Flush();
     // Logs (once per distinct code) any GL error raised since the last check.
     void CheckErrors(const char* where);
 

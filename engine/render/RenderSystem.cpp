@@ -360,6 +360,8 @@ void RenderSystem::DrawFrame() {
         // a screenshot of a frame that went straight to the window is drawn again.
         if (m_keptValid || m_pendingScreenshots.empty()) {
             m_drewFrame = false;
+            m_overlapEligible = m_lastOverlapEligible = false;
+            SwapPending();
             return;
         }
         change = Change::Whole;
@@ -400,6 +402,9 @@ void RenderSystem::DrawFrame() {
     const bool scaled = (keptThroughScene || (((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_keptValid)) &&
                         !m_sceneRefused && !cameras.empty();
     const float scale = straightAtFullSize || keptThroughScene ? 1.0f : m_sceneScale;
+    m_lastOverlapEligible = m_overlapEligible;
+    m_overlapEligible = scaled && change == Change::Whole && !m_keptValid && !straightAtFullSize;
+    if (!m_overlapEligible) SwapPending();
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
@@ -424,6 +429,10 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             const Color black = Color::Black();
             m_device->Clear(&black, true);
             for (Camera* camera : cameras) DrawCamera(*camera, nullptr, sw, sh);
+            // The last frame is shown now that this one's 3D view is queued; the
+            // stretch below waits for that view anyway (llvmpipe finishes a texture
+            // still being drawn before it is sampled).
+            SwapPending();
             m_device->ResolveScene(w, h);
             if (list) {
                 m_device->BeginPass(nullptr, 0, 0, w, h);
@@ -434,6 +443,7 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
         m_sceneScale = 1; // refused (logged): full size, straight to the window, from now on
         m_sceneRefused = true;
     }
+    SwapPending();
     if (cameras.empty()) {
         // Nothing else would clear the screen under the UI.
         m_device->BeginPass(nullptr, 0, 0, w, h);
@@ -454,7 +464,20 @@ void RenderSystem::Present() {
         return;
     }
     if (m_device->KeptFrameOn()) m_device->PresentKeptFrame();
+    if (m_overlapEligible && m_lastOverlapEligible) {
+        // Shown once the next frame's 3D view is queued: meanwhile the rasteriser
+        // draws this one while the game updates (the swap would wait for it here).
+        m_device->Flush();
+        m_swapPending = true;
+        return;
+    }
     m_window->SwapBuffers();
+}
+
+void RenderSystem::SwapPending() {
+    if (!m_swapPending) return;
+    m_swapPending = false;
+    if (m_window) m_window->SwapBuffers();
 }
 
 // A depthless window's partial frames take their 3D view from the scene buffer.

@@ -79,6 +79,8 @@ public:
     // into a screen-sized off-screen frame that is copied whole into the window.
     void SetKeptFrameInWindow(bool on);
     bool KeptFrameInWindow() const { return m_keptValid && m_keptInWindow; } // the last frame was kept there
+    // The last frame is drawn and waits for the next frame's 3D view to be queued before it is shown.
+    bool SwapAwaited() const { return m_swapPending; }
     // The 3D view's resolution as a fraction of the screen's, for runs of frames
     // that change everywhere (a race); the UI stays at full resolution. 1 (the
     // default) draws it at full size; values outside [0.25, 1] are clamped.
@@ -192,6 +194,13 @@ private:
     void AwaitWindow();
     void AttachWindow();
     bool m_drewFrame = false;  // the last DrawFrame drew something to present
+    // Back-to-back whole frames through the scene buffer (a race): the swap of frame N
+    // waits until frame N+1's 3D view is queued, so the rasteriser draws N's window
+    // pass while this thread runs N+1's game update and queues its 3D view.
+    bool m_overlapEligible = false; // this frame may leave its swap to the next one
+    bool m_lastOverlapEligible = false;
+    bool m_swapPending = false; // the window's back buffer holds a finished frame not yet shown
+    void SwapPending();
     float m_sceneScale = 1;
     bool m_sceneRefused = false; // the driver refused the scene buffer
 };

@@ -123,5 +123,42 @@ TEST_F(KeptFrameOnScreen, TheWindowShowsEveryPartialFrameWholeAndRight) {
     EXPECT_GE(partial, 3) << "the steps must be drawn as partial frames, or this shows nothing";
 }
 
+// A race draws whole frames through the scene buffer back to back, and each one's
+// swap waits until the next one's 3D view is queued. Every frame must still reach
+// the window before the next one draws into it, and the last one must be shown
+// when the frames after it change nothing.
+TEST_F(KeptFrameOnScreen, BackToBackWholeFramesAreEachShownAndTheLastWhenNothingChanges) {
+    for (int i = 0; i < 20; ++i) SharedWindow()->PumpEvents();
+    render->SetSceneScale(0.5f);
+    Camera* camera = AddCamera();
+    AddLight({30, 20, 0});
+    MeshRenderer* box = AddBox({0, 0, 0}, {0.8f, 0.8f, 0.8f}, Material::Create(Color::Red()));
+    UiDrawList ui;
+    ui.AddQuad(10, 10, 40, 30, 0, 0, 1, 1, Color::Green(), nullptr);
+    render->SetUiDrawListProvider([&ui] { return &ui; });
+    Image previous;
+    int awaited = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // A new sky and a turned box: the whole screen changes, as in a race.
+        camera->backgroundColor = Color{0.1f * static_cast<float>(frame), 0.3f, 0.6f, 1};
+        box->GetGameObject().GetTransform().SetLocalEulerAngles({0, 15.0f * static_cast<float>(frame), 0});
+        render->DrawFrame();
+        const Image drawn = render->ReadPixels();
+        if (frame > 0) {
+            const Image shown = OnScreen();
+            ASSERT_GT(shown.Width(), 0) << "the X server gave no picture of the window";
+            EXPECT_EQ(Differing(previous, shown), 0) << "the frame before must be on screen once this one is drawn";
+        }
+        render->Present();
+        awaited += render->SwapAwaited();
+        previous = drawn;
+    }
+    EXPECT_GE(awaited, 3) << "the whole frames must leave their swap to the next frame, or this shows nothing";
+    render->Render(); // nothing changed: the waiting frame is shown now
+    EXPECT_FALSE(render->SwapAwaited());
+    EXPECT_EQ(Differing(previous, OnScreen()), 0);
+}
+
 } // namespace
 } // namespace rendertest
