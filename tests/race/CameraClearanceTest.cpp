@@ -20,6 +20,12 @@ using game::CameraClearance;
 
 Bounds Box(Vector3 min, Vector3 max) { return Bounds::FromMinMax(min, max); }
 
+std::shared_ptr<Mesh> WhiteBoxMesh(Vector3 center, Vector3 size) {
+    MeshBuilder b;
+    b.AddBox(center, size, Color::White());
+    return b.BuildShared();
+}
+
 // Two bikes a lane apart (too close for the lens to stand between them) and one off on its own.
 const std::vector<Bounds> kRiders{Box({-0.4f, 0, -1}, {0.4f, 1.9f, 1}), Box({0.6f, 0, -1}, {1.4f, 1.9f, 1}),
                                   Box({3.6f, 0, -1}, {4.4f, 1.9f, 1})};
@@ -69,11 +75,7 @@ TEST(CameraClearance, ModelBoundsCoverEveryShownPartTurnedAndPlaced) {
     Runtime rt;
     GameObject* root = GameObject::Create("Model");
     root->GetTransform().SetPosition({10, 0, 0});
-    const auto cube = [] {
-        MeshBuilder b;
-        b.AddBox({}, {1, 1, 1}, Color::White());
-        return b.BuildShared();
-    }();
+    const auto cube = WhiteBoxMesh({}, {1, 1, 1});
     GameObject* turned = GameObject::Create("Turned", &root->GetTransform());
     turned->GetTransform().SetLocalPosition({0, 2, 0});
     turned->GetTransform().SetLocalEulerAngles({0, 45, 0}); // corners reach 0.707 out
@@ -96,11 +98,7 @@ TEST(CameraClearance, ModelBoundsCoverEveryShownPartTurnedAndPlaced) {
 // and well away from it OutOfReach does say so.
 TEST(CameraClearance, OutOfReachOnlyWhereTheModelsBoxCannotMatter) {
     Runtime rt;
-    const auto cube = [] {
-        MeshBuilder b;
-        b.AddBox({0.2f, 0.5f, 0}, {1, 1, 2}, Color::White());
-        return b.BuildShared();
-    }();
+    const auto cube = WhiteBoxMesh({0.2f, 0.5f, 0}, {1, 1, 2});
     GameObject* root = GameObject::Create("Model");
     root->GetTransform().SetPosition({10, 0, 5});
     root->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
@@ -157,11 +155,7 @@ TEST(CameraClearance, OutOfReachOnlyWhereTheModelsBoxCannotMatter) {
 // neither lift nor hold the lens.
 TEST(CameraClearance, NearPartBoundsLeavesOutOnlyPartsThatCannotMatter) {
     Runtime rt;
-    const auto pillar = [] {
-        MeshBuilder b;
-        b.AddBox({0, 2, 0}, {0.6f, 4, 0.6f}, Color::White());
-        return b.BuildShared();
-    }();
+    const auto pillar = WhiteBoxMesh({0, 2, 0}, {0.6f, 4, 0.6f});
     GameObject* arch = GameObject::Create("Arch");
     arch->GetTransform().SetPosition({0, -20, 30});
     arch->GetTransform().SetLocalEulerAngles({60, 10, 0});
@@ -215,12 +209,7 @@ TEST(CameraClearance, NearPartBoundsLeavesOutOnlyPartsThatCannotMatter) {
 // must be seen, and turning parts (every frame in a race) must not cost a walk.
 TEST(CameraClearance, TheReachMemoFollowsEveryChangeThatMovesTheReach) {
     Runtime rt;
-    auto box = [](float size) {
-        MeshBuilder b;
-        b.AddBox({}, {size, size, size}, Color::White());
-        return b.BuildShared();
-    };
-    const auto small = box(1), large = box(3);
+    const auto small = WhiteBoxMesh({}, {1, 1, 1}), large = WhiteBoxMesh({}, {3, 3, 3});
     GameObject* root = GameObject::Create("Model");
     GameObject* arm = GameObject::Create("Arm", &root->GetTransform());
     arm->GetTransform().SetLocalPosition({1, 0, 0});
@@ -247,7 +236,7 @@ TEST(CameraClearance, TheReachMemoFollowsEveryChangeThatMovesTheReach) {
         {"its renderer enabled again", [&] { renderer->SetEnabled(true); }, true},
         {"its object switched off", [&] { hand->SetActive(false); }, true},
         {"and on", [&] { hand->SetActive(true); }, true},
-        {"a part added", [&] { hand->AddComponent<MeshRenderer>()->mesh = box(20); }, true},
+        {"a part added", [&] { hand->AddComponent<MeshRenderer>()->mesh = WhiteBoxMesh({}, {20, 20, 20}); }, true},
         {"a part brought in from outside", [&] { spare->GetTransform().SetParent(&arm->GetTransform(), false); }, true},
         {"that part moved out again", [&] { spare->GetTransform().SetParent(nullptr, false); }, true},
         {"a part destroyed", [&] { Destroy(hand); }, true},
