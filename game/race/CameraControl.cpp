@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "game/race/CameraClearance.h"
+#include "game/props/Buffer.h"
 #include "game/race/GameCentral.h"
 #include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
@@ -239,6 +240,16 @@ Vector3 CameraControl::ClearOfModels(Vector3 position) {
             }
             Bounds box;
             if (CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
+        }
+        // A knocked obstacle flies off the road at the lens's height.
+        for (const Buffer* prop : FindObjectsOfType<Buffer>()) {
+            const GameObject& model = prop->GetGameObject();
+            if (!all && CameraClearance::OutOfReach(model, position, margin, &m_reach)) {
+                leftOut = true;
+                continue;
+            }
+            Bounds box;
+            if (CameraClearance::ModelBounds(model, box)) m_clearance.push_back(box);
         }
         if (const SceneControl* track = m_track.Get())
             if (const GameObject* finish = track->finishObject.Get()) {

@@ -39,6 +39,7 @@
 #include "game/content/equipment/EquipmentContent.h"
 #include "game/content/land/LandContent.h"
 #include "game/content/progress/ProgressPictures.h"
+#include "game/equipment/ReadWriteEquipsData.h"
 #include "game/progress/ProgressUiTypes.h"
 #include "game/props/Buffer.h"
 #include "game/race/CameraClearance.h"
@@ -118,6 +119,7 @@ protected:
         game::RegisterEquipmentContent();
         game::HeadlessRace::RegisterSilentClips();
         ASSERT_GT(UiTemplates::RegisterAll(), 0);
+        game::ReadWriteEquipsData::Initialize();
         Random::Seed(7);
         GameObject* host = GameObject::Create("Autopilot");
         host->MarkPersistent();
