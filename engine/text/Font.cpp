@@ -1,6 +1,7 @@
 #include "engine/text/Font.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -8,6 +9,10 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -67,6 +72,29 @@ std::string CodePointName(char32_t codePoint) {
     return text;
 }
 
+// The face reads its file with pread into FreeType's own small buffers instead of
+// FT_New_Face's mapping of the whole file: the CJK collections are ~19 MiB each and
+// a mapping's page faults bring in their neighbours, ~3.4 MiB resident per face for
+// the few hundred glyphs a screen uses. The page cache still holds the file; only
+// what FreeType keeps (tables, subroutines, the glyph being loaded) is ours.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1; // a seek: non-zero is an error
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break; // FreeType sees the short read as an invalid stream operation
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void CloseFontFile(FT_Stream stream) {
+    if (stream->descriptor.value >= 0) ::close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
 // FreeType metrics are 26.6 fixed point.
 float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
 
@@ -74,6 +102,7 @@ float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
 
 struct Font::Impl {
     std::shared_ptr<Library> library;
+    FT_StreamRec stream{}; // outlives the face: FreeType reads through it until FT_Done_Face closes it
     FT_Face face = nullptr;
     std::string path;
     int faceIndex = 0;
@@ -122,7 +151,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
     impl->faceIndex = faceIndex;
     {
         std::lock_guard libraryLock(cache.library->mutex);
-        FT_Error error = FT_New_Face(cache.library->handle, path.c_str(), faceIndex, &impl->face);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) {
+            if (fd >= 0) ::close(fd);
+            return fail(fd < 0 ? "cannot be opened" : "empty or unreadable");
+        }
+        impl->stream.size = static_cast<unsigned long>(info.st_size);
+        impl->stream.descriptor.value = fd;
+        impl->stream.read = ReadFontFile;
+        impl->stream.close = CloseFontFile;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &impl->stream;
+        // On failure FreeType has already closed the stream.
+        FT_Error error = FT_Open_Face(cache.library->handle, &args, faceIndex, &impl->face);
         if (error != 0) return fail("not a font or no such face: " + ErrorText(error));
     }
     if (!FT_IS_SCALABLE(impl->face)) {

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -95,6 +98,42 @@ TEST_F(FontSharing, MetricsScaleWithSizeAndMatchTheRenderedGlyph) {
     EXPECT_LE(bitmap.bearingY, m32.ascender);
     EXPECT_GE(bitmap.bearingY - bitmap.height, m32.descender);
     EXPECT_EQ(bitmap.coverage.size(), static_cast<size_t>(bitmap.width * bitmap.height));
+}
+
+// The face reads its file as it goes: the 19 MiB collection is never mapped (its
+// pages would count in the game's resident size), and glyphs still come out whole.
+TEST_F(FontSharing, TheFileIsReadNotMapped) {
+    GlyphBitmap bitmap;
+    ASSERT_TRUE(font->Rasterize(U'赛', 40, bitmap));
+    EXPECT_GT(bitmap.width, 20);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) EXPECT_EQ(line.find("NotoSansCJK"), std::string::npos) << line;
+}
+
+// The file cut short under an open face (a package upgrade rewriting it in place):
+// reads past the new end are errors, the glyph fails with a warning. A mapping of
+// the file would have ended the game with SIGBUS on the first such glyph.
+TEST(FontLoading, AFileCutUnderAnOpenFaceFailsGlyphsNotTheGame) {
+    if (!std::filesystem::exists(kNotoCjkPath)) GTEST_SKIP() << "Noto Sans CJK is not installed";
+    platform_test::TempDir dir;
+    const std::filesystem::path path = dir / "cut.ttc";
+    std::filesystem::copy_file(kNotoCjkPath, path);
+    Font::ClearCache();
+    auto cutFont = Font::Load(path.string(), text_test::kNotoSansScFace);
+    ASSERT_NE(cutFont, nullptr);
+    GlyphBitmap bitmap;
+    ASSERT_TRUE(cutFont->Rasterize(U'钻', 32, bitmap));
+    std::filesystem::resize_file(path, 1 << 20);
+    LogCapture log;
+    int failed = 0;
+    const std::u32string text = U"石数量不足赛车";
+    for (char32_t c : text) failed += cutFont->Rasterize(c, 32, bitmap) ? 0 : 1;
+    EXPECT_EQ(failed, static_cast<int>(text.size()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), text.size());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not rendered"));
+    cutFont.reset();
+    Font::ClearCache();
 }
 
 } // namespace
