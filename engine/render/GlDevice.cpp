@@ -550,13 +550,27 @@ void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
     // Up to date on the GPU: its pixels are not asked for (that would make a dropped
     // CPU copy again, read from its source, and keep it).
-    if (texture && !texture->IsRenderTarget() &&
-        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()) && texture->HasPixels())
-        UploadTexture(*texture);
+    if (texture && !texture->IsRenderTarget() && (!texture->GpuHandle() || texture->Version() != texture->GpuVersion())) {
+        FlushBeforeLargeUpload(*texture);
+        if (texture->HasPixels()) UploadTexture(*texture);
+    }
     if (texture && texture->GpuHandle()) handle = texture->GpuHandle();
     if (handle == m_boundTexture) return;
     glBindTexture(GL_TEXTURE_2D, handle);
     m_boundTexture = handle;
+}
+
+// A picture read from its cache and uploaded mid-frame costs the main thread a
+// millisecond or more (the first frame reads and uploads ~11 MiB of them): the draws
+// queued before it go to the rasteriser threads first, which draw them meanwhile
+// instead of after the last upload (a flush does not wait for them). Small uploads
+// (glyph pages) are not worth splitting the frame's work for.
+void GlDevice::FlushBeforeLargeUpload(const Texture& texture) {
+    constexpr long long kLargeUploadPixels = 256 * 256;
+    if (drawCalls == m_drawCallsFlushed || !texture.Made()) return;
+    if (static_cast<long long>(texture.Width()) * texture.Height() < kLargeUploadPixels) return;
+    glFlush();
+    m_drawCallsFlushed = drawCalls;
 }
 
 bool GlDevice::PrepareTarget(const RenderTexture& target) {

@@ -304,6 +304,40 @@ TEST_F(RenderPixels, APictureUploadedInBandsReachesTheScreenRowForRowInItsOwnCol
     }
 }
 
+TEST_F(RenderPixels, APictureUploadedBetweenDrawsLeavesTheFrameAsWhenItWasAlreadyUploaded) {
+    // A large picture read from its source mid-frame hands the draws before it to the
+    // rasteriser first; blending, scissors and the bound texture must carry over, so the
+    // first frame (uploads between draws) equals the next (nothing to upload).
+    constexpr int kSide = 300; // large enough to be worth the split
+    Image gradient(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            gradient.SetPixel(x, y, Color(static_cast<float>(x) / kSide, static_cast<float>(y) / kSide, 0.5f, 0.75f));
+    int reads = 0;
+    auto picture = Texture::CreateFromSource(kSide, kSide, [&reads, gradient] {
+        ++reads;
+        return gradient;
+    });
+    UiDrawList list;
+    list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::Blue().WithAlpha(0.6f), nullptr);
+    list.AddQuad(10, 10, 70, 70, 0, 0, 1, 1, Color::White(), Quadrants());
+    list.PushClip({20, 30, 60, 100});
+    list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::White().WithAlpha(0.9f), picture);
+    list.AddQuad(5, 40, 90, 90, 0, 0, 1, 1, Color::Red().WithAlpha(0.3f), nullptr);
+    list.PopClip();
+    list.AddQuad(30, 120, 80, 150, 0, 0, 1, 1, Color::Green().WithAlpha(0.5f), nullptr);
+    render->SetUiDrawListProvider([&] { return &list; });
+    render->SetPartialRedraw(false); // the second frame is drawn whole too
+
+    const Image first = Frame();
+    ASSERT_EQ(reads, 1);
+    const Image second = Frame();
+    EXPECT_EQ(reads, 1) << "uploaded once";
+    ASSERT_EQ(first.ByteSize(), second.ByteSize());
+    EXPECT_EQ(std::memcmp(first.Data(), second.Data(), first.ByteSize()), 0);
+    EXPECT_TRUE(Near(ScreenPixel(first, 85, 20), {0, 0, 0.6f, 1}, 0.02f)) << "outside the clip: the blue wash only";
+}
+
 TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLaterFrames) {
     // A picture that can be read back (a cache file) is let go after its upload;
     // drawing it again must neither read it back nor keep it.
