@@ -573,6 +573,29 @@ void GlDevice::FlushBeforeLargeUpload(const Texture& texture) {
     m_drawCallsFlushed = drawCalls;
 }
 
+// Uploads, in draw order, the pictures the list will need, until about `pixelBudget`
+// pixels of them: meant for the moment the rasteriser draws the frame's 3D view, which
+// the copy into the window waits for. False, with nothing done, when all are uploaded.
+bool GlDevice::UploadUiTexturesAhead(const UiDrawList& list, long long pixelBudget) {
+    long long uploaded = 0;
+    bool flushed = false;
+    for (const UiDrawCommand& cmd : list.Commands()) {
+        Texture* texture = cmd.texture.get();
+        if (uploaded >= pixelBudget) break;
+        if (!texture || texture->IsRenderTarget() || cmd.indexCount == 0 || !texture->Made()) continue;
+        if (texture->GpuHandle() && texture->Version() == texture->GpuVersion()) continue;
+        if (!flushed) {
+            glFlush(); // the 3D view starts rasterising now, not at the copy
+            m_drawCallsFlushed = drawCalls;
+            flushed = true;
+        }
+        if (!texture->HasPixels()) continue;
+        uploaded += static_cast<long long>(texture->Width()) * texture->Height();
+        UploadTexture(*texture);
+    }
+    return flushed;
+}
+
 bool GlDevice::PrepareTarget(const RenderTexture& target) {
     if (target.Gpu().framebuffer) return true;
     Texture& color = *target.ColorTexture();

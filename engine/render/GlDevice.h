@@ -74,6 +74,7 @@ public:
     void DrawGradient(Color bottom, Color top);
     // In screen pixels over the whole screen pass.
     void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight);
+    bool UploadUiTexturesAhead(const UiDrawList& list, long long pixelBudget);
 
     [[nodiscard]] bool PrepareTarget(const RenderTexture& target);
     // Rows as GL gives them: bottom first for the screen, top first for targets.

@@ -419,6 +419,11 @@ void RenderSystem::DrawFrame() {
     m_stats.triangles = m_device->triangles;
 }
 
+namespace {
+// About what the first frame's 3D view takes to rasterise: ~3 MiB of pictures read and uploaded.
+constexpr long long kUiUploadAheadPixels = 768 * 1024;
+} // namespace
+
 void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled,
                               float scale) {
     if (scaled) {
@@ -433,6 +438,10 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             // stretch below waits for that view anyway (llvmpipe finishes a texture
             // still being drawn before it is sampled).
             SwapPending();
+            // While the rasteriser draws the 3D view (the copy below waits for it), the
+            // UI's first pictures not on the GPU yet are read and uploaded (the first
+            // frame's: a few MiB; later frames have none).
+            if (list) m_device->UploadUiTexturesAhead(*list, kUiUploadAheadPixels);
             m_device->ResolveScene(w, h);
             if (list) {
                 m_device->BeginPass(nullptr, 0, 0, w, h);
