@@ -563,8 +563,8 @@ void GlDevice::BindTexture(Texture* texture) {
 // A picture read from its cache and uploaded mid-frame costs the main thread a
 // millisecond or more (the first frame reads and uploads ~11 MiB of them): the draws
 // queued before it go to the rasteriser threads first, which draw them meanwhile
-// instead of after the last upload (a flush does not wait for them). Small uploads
-// (glyph pages) are not worth splitting the frame's work for.
+// instead of after the last upload (a flush does not wait for them). Uploads under
+// 256x256 pixels (icons, small glyph pages) are not worth splitting the frame for.
 void GlDevice::FlushBeforeLargeUpload(const Texture& texture) {
     constexpr long long kLargeUploadPixels = 256 * 256;
     if (drawCalls == m_drawCallsFlushed || !texture.Made()) return;
