@@ -601,13 +601,50 @@ void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
     // Up to date on the GPU: its pixels are not asked for (that would make a dropped
     // CPU copy again, read from its source, and keep it).
-    if (texture && !texture->IsRenderTarget() &&
-        (!texture->GpuHandle() || texture->Version() != texture->GpuVersion()) && texture->HasPixels())
-        UploadTexture(*texture);
+    if (texture && !texture->IsRenderTarget() && (!texture->GpuHandle() || texture->Version() != texture->GpuVersion())) {
+        FlushBeforeLargeUpload(*texture);
+        if (texture->HasPixels()) UploadTexture(*texture);
+    }
     if (texture && texture->GpuHandle()) handle = texture->GpuHandle();
     if (handle == m_boundTexture) return;
     glBindTexture(GL_TEXTURE_2D, handle);
     m_boundTexture = handle;
+}
+
+// A picture read from its cache and uploaded mid-frame costs the main thread a
+// millisecond or more (the first frame reads and uploads ~11 MiB of them): the draws
+// queued before it go to the rasteriser threads first, which draw them meanwhile
+// instead of after the last upload (a flush does not wait for them). Uploads under
+// 256x256 pixels (icons, small glyph pages) are not worth splitting the frame for.
+void GlDevice::FlushBeforeLargeUpload(const Texture& texture) {
+    constexpr long long kLargeUploadPixels = 256 * 256;
+    if (drawCalls == m_drawCallsFlushed || !texture.Made()) return;
+    if (static_cast<long long>(texture.Width()) * texture.Height() < kLargeUploadPixels) return;
+    glFlush();
+    m_drawCallsFlushed = drawCalls;
+}
+
+// Uploads, in draw order, the pictures the list will need, until about `pixelBudget`
+// pixels of them: meant for the moment the rasteriser draws the frame's 3D view, which
+// the copy into the window waits for. False, with nothing done, when all are uploaded.
+bool GlDevice::UploadUiTexturesAhead(const UiDrawList& list, long long pixelBudget) {
+    long long uploaded = 0;
+    bool flushed = false;
+    for (const UiDrawCommand& cmd : list.Commands()) {
+        Texture* texture = cmd.texture.get();
+        if (uploaded >= pixelBudget) break;
+        if (!texture || texture->IsRenderTarget() || cmd.indexCount == 0 || !texture->Made()) continue;
+        if (texture->GpuHandle() && texture->Version() == texture->GpuVersion()) continue;
+        if (!flushed) {
+            glFlush(); // the 3D view starts rasterising now, not at the copy
+            m_drawCallsFlushed = drawCalls;
+            flushed = true;
+        }
+        if (!texture->HasPixels()) continue;
+        uploaded += static_cast<long long>(texture->Width()) * texture->Height();
+        UploadTexture(*texture);
+    }
+    return flushed;
 }
 
 bool GlDevice::PrepareTarget(const RenderTexture& target) {

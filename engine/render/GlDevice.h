@@ -77,6 +77,7 @@ public:
     void DrawGradient(Color bottom, Color top);
     // In screen pixels over the whole screen pass.
     void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight);
+    bool UploadUiTexturesAhead(const UiDrawList& list, long long pixelBudget);
 
     [[nodiscard]] bool PrepareTarget(const RenderTexture& target);
     // Rows as GL gives them: bottom first for the screen, top first for targets.
@@ -102,6 +103,7 @@ private:
     void Use(Program& program);
     bool PrepareMesh(const Mesh& mesh);
     void BindTexture(Texture* texture);
+    void FlushBeforeLargeUpload(const Texture& texture);
     void UploadTexture(Texture& texture);
     void UploadCoverage(const Texture& texture);
     void SetBlend(bool on);
@@ -126,6 +128,7 @@ private:
     bool m_bgra = false; // GL_EXT_texture_format_BGRA8888: textures in BGRA order, sampled and drawn into
     unsigned m_currentProgram = 0;
     unsigned m_boundTexture = 0;
+    int m_drawCallsFlushed = 0; // drawCalls when FlushBeforeLargeUpload last flushed
     Scene m_scene;
     std::uint64_t m_sceneStamp = 1;
     bool m_flipped = false;

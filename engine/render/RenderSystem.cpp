@@ -440,6 +440,8 @@ ScissorRect SceneTexelsUnder(const ScissorRect& area, int w, int h, int sw, int 
     const int y1 = std::min(sh, static_cast<int>(std::ceil((area.y + area.height) * ry)) + 1);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+// About what the first frame's 3D view takes to rasterise: ~3 MiB of pictures read and uploaded.
+constexpr long long kUiUploadAheadPixels = 768 * 1024;
 } // namespace
 
 void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled,
@@ -459,6 +461,10 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             // stretch below waits for that view anyway (llvmpipe finishes a texture
             // still being drawn before it is sampled).
             SwapPending();
+            // While the rasteriser draws the 3D view (the copy below waits for it), the
+            // UI's first pictures not on the GPU yet are read and uploaded (the first
+            // frame's: a few MiB; later frames have none).
+            if (list) m_device->UploadUiTexturesAhead(*list, kUiUploadAheadPixels);
             m_device->ResolveScene(w, h, m_keptValid);
             if (list) {
                 m_device->BeginPass(nullptr, 0, 0, w, h);

@@ -304,6 +304,64 @@ TEST_F(RenderPixels, APictureUploadedInBandsReachesTheScreenRowForRowInItsOwnCol
     }
 }
 
+TEST_F(RenderPixels, PicturesUploadedDuringTheFrameLeaveItAsWhenTheyWereAlreadyUploaded) {
+    // The first frame reads and uploads its pictures between draws: the UI's first ones
+    // while the 3D view rasterises, each large later one after handing the draws before
+    // it to the rasteriser. Blending, scissors and bound textures must carry over, so the
+    // first frame equals the next, which has nothing to upload.
+    auto picture = [](int side, float blue, int* reads) {
+        Image image(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                image.SetPixel(x, y, Color(static_cast<float>(x) / side, static_cast<float>(y) / side, blue, 0.75f));
+        return Texture::CreateFromSource(side, side, [reads, image] {
+            ++*reads;
+            return image;
+        });
+    };
+    struct Case {
+        const char* name;
+        bool depthBuffer;
+        bool view3d; // through the scene buffer when the window has no depth buffer
+    };
+    for (const Case& c : {Case{"UI alone", true, false}, Case{"3D view copied from the scene buffer", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Runtime own;
+        if (c.view3d) {
+            AddCamera({0, 1, -5}, Color::Blue());
+            AddLight({30, 20, 0}, 0.6f);
+            AddBox({0, 0, 0}, {2, 2, 2}, Material::Create(Color::Red()));
+        }
+        int reads = 0;
+        UiDrawList list;
+        list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::Black().WithAlpha(0.4f), nullptr);
+        list.AddQuad(10, 10, 70, 70, 0, 0, 1, 1, Color::White(), Quadrants());
+        list.AddQuad(0, 0, kWidth, kHeight / 2, 0, 0, 1, 1, Color::White().WithAlpha(0.8f), picture(900, 0.2f, &reads));
+        list.PushClip({20, 30, 60, 100});
+        list.AddQuad(5, 40, 90, 90, 0, 0, 1, 1, Color::Red().WithAlpha(0.3f), nullptr);
+        list.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, Color::White().WithAlpha(0.9f), picture(300, 0.7f, &reads));
+        list.PopClip();
+        list.AddQuad(30, 120, 80, 150, 0, 0, 1, 1, Color::Green().WithAlpha(0.5f), nullptr);
+        std::shared_ptr<Window> window = Window::Create({.title = "uploads", .width = kWidth, .height = kHeight,
+                                                         .resizable = false, .vsync = false, .hidden = true,
+                                                         .depthBuffer = c.depthBuffer});
+        ASSERT_TRUE(window);
+        RenderSystem render(window);
+        render.SetUiDrawListProvider([&] { return &list; });
+        render.SetPartialRedraw(false); // the second frame is drawn whole too
+        render.DrawFrame();
+        const Image first = render.ReadPixels();
+        EXPECT_EQ(reads, 2);
+        render.DrawFrame();
+        const Image second = render.ReadPixels();
+        EXPECT_EQ(reads, 2) << "each picture read once";
+        ASSERT_EQ(first.ByteSize(), second.ByteSize());
+        EXPECT_EQ(std::memcmp(first.Data(), second.Data(), first.ByteSize()), 0);
+        EXPECT_GT(ScreenPixel(first, 50, 100).b, 0.4f) << "the clipped picture shows";
+    }
+    SharedWindow()->MakeCurrent();
+}
+
 TEST_F(RenderPixels, AnUploadedTextureWithASourceStaysWithoutItsCpuCopyOverLaterFrames) {
     // A picture that can be read back (a cache file) is let go after its upload;
     // drawing it again must neither read it back nor keep it.
