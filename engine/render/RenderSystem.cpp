@@ -278,7 +278,7 @@ RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapsho
     // drifting clouds) cost far less than the box around all of them.
     // A pixel of margin each side: rasterisation rounds edges outwards. A 3D view
     // drawn smaller rounds by a texel and its stretch blends one more in.
-    const int margin = sceneScale < 1 ? 2 + 2 * static_cast<int>(std::ceil(1.0f / sceneScale)) : 2;
+    const int margin = 2 + 2 * static_cast<int>(std::ceil(1.0f / sceneScale));
     auto add = [&](int x0, int y0, int x1, int y1) {
         x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
         x1 = std::min(now.width, x1 + margin), y1 = std::min(now.height, y1 + margin);
