@@ -43,10 +43,6 @@ public:
     float depth = 0;             // cameras draw in increasing depth
     // Layers drawn: bit (1 << GameObject::Layer()); icon cameras draw one layer alone.
     std::uint32_t cullingMask = 0xFFFFFFFFu;
-    // Frames redrawn only in part (a race's results over its view) keep this view at
-    // the renderer's scene scale, as its whole frames draw it; otherwise they draw
-    // the 3D view at full size. At 0.5 the scene buffer is a quarter of the screen.
-    bool keptAtSceneScale = false;
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* Main();

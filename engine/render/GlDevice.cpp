@@ -192,7 +192,6 @@ GlDevice::~GlDevice() {
     for (Program& p : m_programs)
         if (p.id) glDeleteProgram(p.id);
     if (m_uiProgram) glDeleteProgram(m_uiProgram);
-    if (m_stretchProgram) glDeleteProgram(m_stretchProgram);
     glDeleteVertexArrays(1, &m_uiVao);
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
@@ -259,54 +258,12 @@ bool GlDevice::BeginScaledScene(int width, int height) {
     return true;
 }
 
-namespace {
-// GL_LINEAR's weights from the pixel's own window position, four texel fetches:
-// the same pixel comes out whatever the scissor (llvmpipe's linear path steps its
-// coordinates from where each clipped span starts, so a rectangle drawn alone could
-// round differently from the whole frame). highp throughout, as the other programs.
-constexpr const char* kStretchFragment = R"(#version 300 es
-precision highp float;
-precision highp int;
-precision highp sampler2D;
-uniform sampler2D u_texture;
-uniform vec2 u_ratio;
-in vec4 v_color;
-in vec2 v_uv;
-out vec4 o_color;
-void main() {
-    vec2 at = gl_FragCoord.xy * u_ratio - 0.5;
-    vec2 f = fract(at);
-    ivec2 i = ivec2(floor(at));
-    ivec2 last = textureSize(u_texture, 0) - 1;
-    vec4 a = texelFetch(u_texture, clamp(i, ivec2(0), last), 0);
-    vec4 b = texelFetch(u_texture, clamp(i + ivec2(1, 0), ivec2(0), last), 0);
-    vec4 c = texelFetch(u_texture, clamp(i + ivec2(0, 1), ivec2(0), last), 0);
-    vec4 d = texelFetch(u_texture, clamp(i + ivec2(1, 1), ivec2(0), last), 0);
-    o_color = mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
-)";
-} // namespace
-
-bool GlDevice::StretchProgram() {
-    if (m_stretchTried) return m_stretchProgram != 0;
-    m_stretchTried = true;
-    m_stretchProgram = gl::BuildProgram(gl::UiVertexSource(), kStretchFragment, "stretch");
-    if (!m_stretchProgram) {
-        Log::Warning("render: the exact stretch did not build; partial frames of a scaled view may differ at edges");
-        return false;
-    }
-    m_stretchProjection = glGetUniformLocation(m_stretchProgram, "u_projection");
-    m_stretchTexture = glGetUniformLocation(m_stretchProgram, "u_texture");
-    m_stretchRatio = glGetUniformLocation(m_stretchProgram, "u_ratio");
-    return true;
-}
-
 // One opaque quad over the whole screen sampling the scene buffer (linear when it is
 // smaller, nearest at 1:1), GL_LINEAR's texel mapping being glBlitFramebuffer's.
 // llvmpipe's blit always takes its general path; this quad takes the linear one when
 // the window has no depth buffer (the race's stretch ~12 -> ~6.5 ms), and costs about
 // what the blit did when it has one.
-void GlDevice::ResolveScene(int screenWidth, int screenHeight, bool scissorProof) {
+void GlDevice::ResolveScene(int screenWidth, int screenHeight) {
     if (!m_sceneOn) return;
     m_sceneOn = false;
     if (!m_uiProgram || screenWidth <= 0 || screenHeight <= 0) return;
@@ -328,14 +285,6 @@ void GlDevice::ResolveScene(int screenWidth, int screenHeight, bool scissorProof
     const GLint filter = m_sceneWidth == screenWidth && m_sceneHeight == screenHeight ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    const bool proof = scissorProof && filter == GL_LINEAR && StretchProgram();
-    if (proof) {
-        glUseProgram(m_stretchProgram);
-        m_currentProgram = m_stretchProgram;
-        glUniformMatrix4fv(m_stretchProjection, 1, GL_FALSE, projection.Data());
-        glUniform1i(m_stretchTexture, 0);
-        glUniform2f(m_stretchRatio, static_cast<float>(m_sceneWidth) / w, static_cast<float>(m_sceneHeight) / h);
-    }
     SetBlend(false);
     SetDepthWrite(false);
     SetCull(false);

@@ -58,10 +58,7 @@ public:
     // screen (the window or the kept frame) and turns it off, for the UI to draw
     // at full resolution. False (logged) when the driver refuses the buffer.
     [[nodiscard]] bool BeginScaledScene(int width, int height);
-    // `scissorProof`: a stretch whose pixels do not depend on the scissor, for kept
-    // frames whose rectangles must match the whole frame (llvmpipe's linear path
-    // steps its texture coordinates from where each clipped span starts).
-    void ResolveScene(int screenWidth, int screenHeight, bool scissorProof = false);
+    void ResolveScene(int screenWidth, int screenHeight);
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
     void LimitScreen(const ScissorRect* rect);
 
@@ -115,14 +112,10 @@ private:
     void ReleaseTarget(const RenderTexture& target);
     void ScreenScissor(int x, int y, int width, int height);
     void FreeKeptFrame();
-    bool StretchProgram(); // built on first use
 
     Program m_programs[gl::kVariantCount];
     unsigned m_uiProgram = 0;
     int m_uiProjection = -1, m_uiTexture = -1;
-    unsigned m_stretchProgram = 0;
-    int m_stretchProjection = -1, m_stretchTexture = -1, m_stretchRatio = -1;
-    bool m_stretchTried = false;
     unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     unsigned m_white = 0;
     bool m_bgra = false; // GL_EXT_texture_format_BGRA8888: textures in BGRA order, sampled and drawn into

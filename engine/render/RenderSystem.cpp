@@ -212,8 +212,7 @@ void RenderSystem::TakeSnapshot(const std::vector<Camera*>& cameras, const UiDra
         v.cullingMask = camera->cullingMask;
         out.globals.insert(out.globals.end(), {shown ? 1.0f : 0.0f, static_cast<float>(v.x0), static_cast<float>(v.y0),
                                                static_cast<float>(v.x1), static_cast<float>(v.y1),
-                                               static_cast<float>(camera->clearFlags), static_cast<float>(v.cullingMask),
-                                               camera->keptAtSceneScale ? 1.0f : 0.0f});
+                                               static_cast<float>(camera->clearFlags), static_cast<float>(v.cullingMask)});
         out.globals.insert(out.globals.end(), v.viewProj.Data(), v.viewProj.Data() + 16);
         const Vector3 eye = camera->GetTransform().Position();
         out.globals.insert(out.globals.end(), {eye.x, eye.y, eye.z});
@@ -268,7 +267,7 @@ bool RenderSystem::ItemKey::operator==(const ItemKey& o) const {
 }
 
 RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapshot& now,
-                                           std::vector<ScissorRect>& areas, float sceneScale) const {
+                                           std::vector<ScissorRect>& areas) const {
     areas.clear();
     if (before.width != now.width || before.height != now.height || before.globals != now.globals ||
         before.keys.size() != now.keys.size() || before.uiIndices != now.uiIndices ||
@@ -276,12 +275,10 @@ RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapsho
         return Change::Whole;
     // Changed rectangles, merged where they touch: a few small ones (a turning bike,
     // drifting clouds) cost far less than the box around all of them.
-    // A pixel of margin each side: rasterisation rounds edges outwards. A 3D view
-    // drawn smaller rounds by a texel and its stretch blends one more in.
-    const int margin = 2 + 2 * static_cast<int>(std::ceil(1.0f / sceneScale));
     auto add = [&](int x0, int y0, int x1, int y1) {
-        x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
-        x1 = std::min(now.width, x1 + margin), y1 = std::min(now.height, y1 + margin);
+        // A pixel of margin each side: rasterisation rounds edges outwards.
+        x0 = std::max(0, x0 - 2), y0 = std::max(0, y0 - 2);
+        x1 = std::min(now.width, x1 + 2), y1 = std::min(now.height, y1 + 2);
         if (x1 <= x0 || y1 <= y0) return;
         ScissorRect r{x0, y0, x1 - x0, y1 - y0};
         for (bool merged = true; merged;) {
@@ -351,7 +348,7 @@ void RenderSystem::DrawFrame() {
     Change change = Change::Whole;
     if (m_partial) {
         TakeSnapshot(cameras, list, w, h, m_now);
-        if (m_hasLast && !m_forceFull) change = Compare(m_last, m_now, m_areas, KeptSceneScale(cameras));
+        if (m_hasLast && !m_forceFull) change = Compare(m_last, m_now, m_areas);
         std::swap(m_last, m_now);
         m_hasLast = true;
     }
@@ -404,14 +401,14 @@ void RenderSystem::DrawFrame() {
     const bool keptThroughScene = m_keptValid && m_keptInWindow && !windowDepth;
     const bool scaled = (keptThroughScene || (((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_keptValid)) &&
                         !m_sceneRefused && !cameras.empty();
-    const float scale = straightAtFullSize ? 1.0f : keptThroughScene ? KeptSceneScale(cameras) : m_sceneScale;
+    const float scale = straightAtFullSize || keptThroughScene ? 1.0f : m_sceneScale;
     m_lastOverlapEligible = m_overlapEligible;
     m_overlapEligible = scaled && change == Change::Whole && !m_keptValid && !straightAtFullSize;
     if (!m_overlapEligible) SwapPending();
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
-        DrawLayers(cameras, list, w, h, scaled, scale, change == Change::Part ? &area : nullptr);
+        DrawLayers(cameras, list, w, h, scaled, scale);
     }
     m_device->LimitScreen(nullptr);
 #ifndef NDEBUG
@@ -422,41 +419,21 @@ void RenderSystem::DrawFrame() {
     m_stats.triangles = m_device->triangles;
 }
 
-float RenderSystem::KeptSceneScale(const std::vector<Camera*>& cameras) const {
-    for (const Camera* camera : cameras)
-        if (camera->keptAtSceneScale) return m_sceneScale;
-    return 1.0f;
-}
-
 namespace {
-// The scene buffer's texels a changed rectangle's stretch reads (GL_LINEAR takes the
-// two nearest each way), with one to spare: drawn again under the same draws, they
-// hold what the whole frame's did, so the rectangle stretches to the same pixels.
-ScissorRect SceneTexelsUnder(const ScissorRect& area, int w, int h, int sw, int sh) {
-    const double rx = static_cast<double>(sw) / w, ry = static_cast<double>(sh) / h;
-    const int x0 = std::max(0, static_cast<int>(std::floor(area.x * rx)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(area.y * ry)) - 1);
-    const int x1 = std::min(sw, static_cast<int>(std::ceil((area.x + area.width) * rx)) + 1);
-    const int y1 = std::min(sh, static_cast<int>(std::ceil((area.y + area.height) * ry)) + 1);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
 // About what the first frame's 3D view takes to rasterise: ~3 MiB of pictures read and uploaded.
 constexpr long long kUiUploadAheadPixels = 768 * 1024;
 } // namespace
 
 void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled,
-                              float scale, const ScissorRect* area) {
+                              float scale) {
     if (scaled) {
         const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         if (m_device->BeginScaledScene(sw, sh)) {
-            const ScissorRect texels = area && (sw != w || sh != h) ? SceneTexelsUnder(*area, w, h, sw, sh) : ScissorRect{};
-            if (area && (sw != w || sh != h)) m_device->LimitScreen(&texels);
             m_device->BeginPass(nullptr, 0, 0, sw, sh);
             const Color black = Color::Black();
             m_device->Clear(&black, true);
             for (Camera* camera : cameras) DrawCamera(*camera, nullptr, sw, sh);
-            if (area) m_device->LimitScreen(area);
             // The last frame is shown now that this one's 3D view is queued; the
             // stretch below waits for that view anyway (llvmpipe finishes a texture
             // still being drawn before it is sampled).
@@ -465,7 +442,7 @@ void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawL
             // UI's first pictures not on the GPU yet are read and uploaded (the first
             // frame's: a few MiB; later frames have none).
             if (list) m_device->UploadUiTexturesAhead(*list, kUiUploadAheadPixels);
-            m_device->ResolveScene(w, h, m_keptValid);
+            m_device->ResolveScene(w, h);
             if (list) {
                 m_device->BeginPass(nullptr, 0, 0, w, h);
                 m_device->DrawUi(*list, w, h);

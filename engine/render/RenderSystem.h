@@ -165,10 +165,8 @@ private:
     };
     enum class Change { None, Part, Whole };
     void TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height, Snapshot& out) const;
-    Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas, float sceneScale) const;
-    float KeptSceneScale(const std::vector<Camera*>& cameras) const;
-    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled, float scale,
-                    const ScissorRect* area);
+    Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas) const;
+    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled, float scale);
     void Collect();
     void DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight);
     int ScreenWidth() const;

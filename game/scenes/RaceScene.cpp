@@ -53,9 +53,6 @@ void BuildLightAndCamera() {
     camera->farClipPlane = 200;
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = kSky;
-    // The results and the pause stay over the race's view at the race's scale: no
-    // full-size scene buffer (16 MiB at 1080x1920) next to everything the race holds.
-    camera->keptAtSceneScale = true;
     cameraObject->AddComponent<CameraControl>();
     AddSpeedLines(*cameraObject);
 }

@@ -41,20 +41,15 @@ void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 // The game's window has no depth buffer: its kept frames take the 3D view from the
 // scene buffer, clipped to each changed rectangle on the way in.
-// At half scale the view is stretched with GL_LINEAR: a rectangle must redraw every
-// texel its pixels blend, or its edges come out wrong.
-enum class Keeper { Window, DepthlessWindow, DepthlessWindowAtHalfScale, OwnCopy };
+enum class Keeper { Window, DepthlessWindow, OwnCopy };
 std::string KeeperName(Keeper k) {
-    return k == Keeper::Window                       ? "InTheWindow"
-           : k == Keeper::DepthlessWindow            ? "InADepthlessWindow"
-           : k == Keeper::DepthlessWindowAtHalfScale ? "InADepthlessWindowAtHalfScale"
-                                                     : "InAnOwnCopy";
+    return k == Keeper::Window ? "InTheWindow" : k == Keeper::DepthlessWindow ? "InADepthlessWindow" : "InAnOwnCopy";
 }
 
 class PartialRedrawStage : public GlTest {
 protected:
     void Keep(Keeper keeper) {
-        if (keeper == Keeper::DepthlessWindow || keeper == Keeper::DepthlessWindowAtHalfScale) {
+        if (keeper == Keeper::DepthlessWindow) {
             // A renderer of its own on its own window (the suite's draws nothing meanwhile).
             ownWindow = Window::Create({.title = "depthless", .width = kWidth, .height = kHeight, .resizable = false,
                                         .vsync = false, .hidden = true, .depthBuffer = false});
@@ -62,10 +57,6 @@ protected:
             ASSERT_FALSE(ownWindow->HasDepthBuffer());
             if (!ownWindow->KeepsBackBuffer()) GTEST_SKIP() << "this window does not keep its back buffer";
             render = std::make_shared<RenderSystem>(ownWindow);
-            if (keeper == Keeper::DepthlessWindowAtHalfScale) {
-                render->SetSceneScale(0.5f);
-                halfScale = true;
-            }
         } else if (keeper == Keeper::Window && !SharedWindow()->KeepsBackBuffer()) {
             GTEST_SKIP() << "this window does not keep its back buffer between frames";
         }
@@ -95,7 +86,6 @@ protected:
     void Build(Stage& s) {
         s.camera = AddCamera({0, 0, -5}, Color::Blue());
         s.camera->clearFlags = CameraClear::Skybox; // the gradient must come back exactly where redrawn
-        s.camera->keptAtSceneScale = halfScale;
         RenderSettings::fog = true;
         RenderSettings::fogColor = {0.8f, 0.7f, 0.6f, 1};
         AddLight({30, 20, 0});
@@ -114,7 +104,6 @@ protected:
         return n;
     }
     bool keptInWindow = false;
-    bool halfScale = false;
 };
 
 class PartialRedraw : public PartialRedrawStage, public ::testing::WithParamInterface<std::tuple<ChangeCase, Keeper>> {};
@@ -176,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Stage& s) { s.ui.AddQuad(40, 40, 50, 50, 0, 0, 1, 1, Color::White(), nullptr); }, false},
         ChangeCase{"HiddenBox", [](Stage& s) { s.right->GetGameObject().SetActive(false); },
                    false}),
-        ::testing::Values(Keeper::Window, Keeper::DepthlessWindow, Keeper::DepthlessWindowAtHalfScale, Keeper::OwnCopy)),
+        ::testing::Values(Keeper::Window, Keeper::DepthlessWindow, Keeper::OwnCopy)),
     [](const auto& info) { return std::get<0>(info.param).name + KeeperName(std::get<1>(info.param)); });
 
 class KeptFrame : public PartialRedrawStage, public ::testing::WithParamInterface<Keeper> {};
