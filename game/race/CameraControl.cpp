@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/race/CameraClearance.h"
 #include "game/race/GameCentral.h"
 #include "game/race/SceneControl.h"
@@ -67,6 +68,8 @@ void CameraControl::Awake() {
     yAngle = 0;
     distance = BackDistance;
     m_stateChange = GameCentral::ActionGameStateChange.Subscribe([this](GameState s) { ChangeGameState(s); });
+    // The race's still moments (the grid) redraw only what moves, at the race's resolution.
+    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(true);
 }
 
 // Scene settings (the nodes, mainView) are in place by now. The node takes the
@@ -78,7 +81,10 @@ void CameraControl::Start() {
     ApplyFieldOfView();
 }
 
-void CameraControl::OnDestroy() { m_stateChange.Reset(); }
+void CameraControl::OnDestroy() {
+    m_stateChange.Reset();
+    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(false);
+}
 
 // Follows the screen's shape, so a resized desktop window keeps the same framing,
 // and the focus as the start swoop carries it from the grid to the race.
