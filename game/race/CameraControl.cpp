@@ -68,8 +68,14 @@ void CameraControl::Awake() {
     yAngle = 0;
     distance = BackDistance;
     m_stateChange = GameCentral::ActionGameStateChange.Subscribe([this](GameState s) { ChangeGameState(s); });
-    // The race's still moments (the grid) redraw only what moves, at the race's resolution.
-    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(true);
+    KeepStillFramesAtRaceScale(true);
+}
+
+// The grid's still frames redraw only what moves, at the race's resolution. The
+// results screen's settled frames keep drawing the 3D view behind the dialog at
+// full size, as the menu's do.
+void CameraControl::KeepStillFramesAtRaceScale(bool on) {
+    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(on);
 }
 
 // Scene settings (the nodes, mainView) are in place by now. The node takes the
@@ -83,7 +89,7 @@ void CameraControl::Start() {
 
 void CameraControl::OnDestroy() {
     m_stateChange.Reset();
-    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(false);
+    KeepStillFramesAtRaceScale(false);
 }
 
 // Follows the screen's shape, so a resized desktop window keeps the same framing,
@@ -103,6 +109,7 @@ void CameraControl::ApplyFieldOfView() {
 }
 
 void CameraControl::ChangeGameState(GameState gameState) {
+    KeepStillFramesAtRaceScale(gameState == GameState::Preparation || gameState == GameState::Playing);
     switch (gameState) {
     case GameState::Preparation:
         SetCameraFront();
