@@ -217,6 +217,8 @@ def race_run(game, display, data):
         out["race frame mean ms (2 threads)"] = sum(f[0] * f[1] for f in frames) / count
         out["race frame p95 ms (2 threads)"] = sum(f[0] * f[2] for f in frames) / count
         out["race frame worst 5 s p95 ms"] = max(f[2] for f in frames)
+        # The grid and the intro's fly-past, whose frames the whole race's p95 dilutes.
+        out["race frame first 5 s p95 ms"] = frames[0][2]
     return out
 
 

@@ -311,11 +311,17 @@ void GlDevice::LimitScreen(const ScissorRect* rect) {
     if (rect) m_limit = *rect;
 }
 
+void GlDevice::LimitScene(const ScissorRect* rect) {
+    m_sceneLimited = rect != nullptr;
+    if (rect) m_sceneLimit = *rect;
+}
+
 void GlDevice::ScreenScissor(int x, int y, int width, int height) {
     if (m_screenPass && m_limited) {
-        const int x1 = std::min(x + width, m_limit.x + m_limit.width), y1 = std::min(y + height, m_limit.y + m_limit.height);
-        x = std::max(x, m_limit.x);
-        y = std::max(y, m_limit.y);
+        const ScissorRect& limit = m_sceneOn && m_sceneLimited ? m_sceneLimit : m_limit;
+        const int x1 = std::min(x + width, limit.x + limit.width), y1 = std::min(y + height, limit.y + limit.height);
+        x = std::max(x, limit.x);
+        y = std::max(y, limit.y);
         width = std::max(0, x1 - x);
         height = std::max(0, y1 - y);
     }

@@ -61,6 +61,9 @@ public:
     void ResolveScene(int screenWidth, int screenHeight);
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
     void LimitScreen(const ScissorRect* rect);
+    // The same for passes into a scene buffer smaller than the screen (its own
+    // pixels); null: the screen's limit applies there as it does at full size.
+    void LimitScene(const ScissorRect* rect);
 
     // Binds the screen (null) or a render target with its viewport and scissor.
     // Target passes are drawn upside down so their texture rows come out top-first.
@@ -134,6 +137,8 @@ private:
     bool m_sceneOn = false;
     bool m_limited = false;
     ScissorRect m_limit;
+    bool m_sceneLimited = false;
+    ScissorRect m_sceneLimit;
     int m_passX = 0, m_passY = 0, m_passWidth = 0, m_passHeight = 0;
     int m_blend = -1, m_depthWrite = -1, m_cull = -1; // -1: unknown
     unsigned m_lastError = 0;

@@ -24,6 +24,10 @@ struct Plane {
     float a, b, c, d;
 };
 
+struct Frustum {
+    Plane planes[6];
+};
+
 // The six clip planes of a view-projection matrix (GL clip space), normalised.
 void FrustumPlanes(const Matrix4& m, Plane (&out)[6]) {
     auto row = [&](int r) { return Plane{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
@@ -125,6 +129,32 @@ bool BoxOnScreen(const Matrix4& viewProj, int x0, int y0, int x1, int y1, const 
 }
 
 void PushColor(std::vector<float>& v, Color c) { v.insert(v.end(), {c.r, c.g, c.b, c.a}); }
+
+// The scene buffer's texels (its pixels, bottom-left origin) that a bilinear stretch
+// over the screen rectangle `area` samples: the scaled rectangle and one more each side.
+ScissorRect SceneTexelsUnder(const ScissorRect& area, int w, int h, int sw, int sh) {
+    const double sx = static_cast<double>(sw) / w, sy = static_cast<double>(sh) / h;
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.x * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.y * sy)) - 1);
+    const int x1 = std::min(sw, static_cast<int>(std::ceil((area.x + area.width) * sx)) + 1);
+    const int y1 = std::min(sh, static_cast<int>(std::ceil((area.y + area.height) * sy)) + 1);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Grows each rectangle to whole 64-pixel tiles of the window (counted from its top
+// left, where llvmpipe's tiles of a window start): its linear path steps a stretched
+// texture from each drawn span's first pixel, so a stretch cut short by a scissor
+// lands some weights a step off a whole frame's; spans that start where tiles do
+// are stepped as in a whole frame.
+void AlignToTiles(std::vector<ScissorRect>& areas, int w, int h) {
+    constexpr int kTile = 64;
+    for (ScissorRect& r : areas) {
+        const int top0 = (h - (r.y + r.height)) / kTile * kTile;      // rows from the top
+        const int top1 = std::min(h, (h - r.y + kTile - 1) / kTile * kTile);
+        const int x0 = r.x / kTile * kTile, x1 = std::min(w, (r.x + r.width + kTile - 1) / kTile * kTile);
+        r = {x0, h - top1, x1 - x0, top1 - top0};
+    }
+}
 } // namespace
 
 RenderSystem::RenderSystem() = default;
@@ -172,6 +202,12 @@ void RenderSystem::SetPartialRedraw(bool on) {
 
 void RenderSystem::SetSceneScale(float scale) {
     m_sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void RenderSystem::SetKeptAtSceneScale(bool on) {
+    if (on == m_keptAtSceneScale) return;
+    m_keptAtSceneScale = on;
+    m_keptValid = false; // the kept picture's 3D view is at the other size
 }
 
 void RenderSystem::Render() {
@@ -294,14 +330,22 @@ RenderSystem::Change RenderSystem::Compare(const Snapshot& before, const Snapsho
         }
         areas.push_back(r);
     };
+    std::vector<Frustum> frusta(now.views.size());
+    for (size_t i = 0; i < now.views.size(); ++i) FrustumPlanes(now.views[i].viewProj, frusta[i].planes);
     for (size_t i = 0; i < now.keys.size(); ++i) {
         if (before.keys[i] == now.keys[i]) continue;
         const ItemKey* keys[2] = {&before.keys[i], &now.keys[i]};
         const Bounds* boxes[2] = {&before.bounds[i], &now.bounds[i]};
-        for (const CameraView& v : now.views)
+        for (size_t vi = 0; vi < now.views.size(); ++vi)
             for (int k = 0; k < 2; ++k) {
+                const CameraView& v = now.views[vi];
                 const int layer = keys[k]->layer;
                 if (layer < 0 || layer > 31 || !(v.cullingMask & (1u << layer))) continue;
+                // Culled by the frame's own test (DrawCamera's), it draws no pixel; a margin
+                // covers a scaled view's slightly different aspect.
+                const float radius = boxes[k]->extents.Length() * MaxScale(keys[k]->model);
+                if (!SphereVisible(frusta[vi].planes, keys[k]->model.MultiplyPoint(boxes[k]->center), radius * 1.01f + 0.01f))
+                    continue;
                 int px[4];
                 if (!BoxOnScreen(v.viewProj, v.x0, v.y0, v.x1, v.y1, keys[k]->model, *boxes[k], px)) return Change::Whole;
                 add(px[0], px[1], px[2], px[3]);
@@ -354,7 +398,11 @@ void RenderSystem::DrawFrame() {
     }
     if (m_window && m_window->TakeExposed()) change = Change::Whole; // the window lost its picture
     m_forceFull = false;
-    const bool wantKept = m_partial && (!m_lastWhole || change != Change::Whole);
+    const bool windowDepth = !m_window || m_window->HasDepthBuffer();
+    // Kept at the scene scale only through the scene buffer into a kept window.
+    const bool keptScaled = m_keptAtSceneScale && m_sceneScale < 1 && !m_sceneRefused;
+    const bool wantKept = m_partial && (!m_lastWhole || change != Change::Whole) &&
+                          (!keptScaled || (KeepInWindow() && !windowDepth));
     if (change == Change::None) {
         // The kept frame, or the window's last frame, already holds this picture;
         // a screenshot of a frame that went straight to the window is drawn again.
@@ -394,23 +442,25 @@ void RenderSystem::DrawFrame() {
     // window without a depth buffer has it drawn in the scene buffer at any scale (at
     // full size for a first frame that must look like the kept frames after it).
     // Kept in a window without a depth buffer, the 3D view of every rectangle is drawn
-    // in the scene buffer at full size and copied in under the same scissor.
-    const bool windowDepth = !m_window || m_window->HasDepthBuffer();
+    // in the scene buffer at full size (at the scene scale when kept at it, each
+    // rectangle grown to whole tiles) and copied in under the same scissor.
     const bool straightAtFullSize = m_straightAtFullSize;
     m_straightAtFullSize = false;
     const bool keptThroughScene = m_keptValid && m_keptInWindow && !windowDepth;
     const bool scaled = (keptThroughScene || (((m_sceneScale < 1 && !straightAtFullSize) || !windowDepth) && !m_keptValid)) &&
                         !m_sceneRefused && !cameras.empty();
-    const float scale = straightAtFullSize || keptThroughScene ? 1.0f : m_sceneScale;
+    const float scale = straightAtFullSize || (keptThroughScene && !keptScaled) ? 1.0f : m_sceneScale;
+    if (change == Change::Part && keptThroughScene && scale < 1) AlignToTiles(m_areas, w, h);
     m_lastOverlapEligible = m_overlapEligible;
     m_overlapEligible = scaled && change == Change::Whole && !m_keptValid && !straightAtFullSize;
     if (!m_overlapEligible) SwapPending();
     for (const ScissorRect& area : m_areas) {
         if (change == Change::Part) m_device->LimitScreen(&area);
         m_stats.redrawnPixels += static_cast<long long>(area.width) * area.height;
-        DrawLayers(cameras, list, w, h, scaled, scale);
+        DrawLayers(cameras, list, w, h, scaled, scale, change == Change::Part ? &area : nullptr);
     }
     m_device->LimitScreen(nullptr);
+    m_device->LimitScene(nullptr);
 #ifndef NDEBUG
     m_device->CheckErrors("the frame");
 #endif
@@ -425,10 +475,15 @@ constexpr long long kUiUploadAheadPixels = 768 * 1024;
 } // namespace
 
 void RenderSystem::DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled,
-                              float scale) {
+                              float scale, const ScissorRect* area) {
     if (scaled) {
         const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+        // A smaller scene buffer redraws the texels the stretch of `area` reads.
+        ScissorRect sceneArea;
+        const bool smaller = area && (sw != w || sh != h);
+        if (smaller) sceneArea = SceneTexelsUnder(*area, w, h, sw, sh);
+        m_device->LimitScene(smaller ? &sceneArea : nullptr);
         if (m_device->BeginScaledScene(sw, sh)) {
             m_device->BeginPass(nullptr, 0, 0, sw, sh);
             const Color black = Color::Black();

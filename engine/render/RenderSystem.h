@@ -86,6 +86,14 @@ public:
     // default) draws it at full size; values outside [0.25, 1] are clamped.
     void SetSceneScale(float scale);
     float SceneScale() const { return m_sceneScale; }
+    // Off by default: partial frames draw their 3D view at full size (the menu stays
+    // sharp once it settles). On (a race), they draw it at the scene scale, in the
+    // scene buffer the whole frames left, so a still moment (the grid before the
+    // start) redraws only what moves and looks as its moving frames do. Where that
+    // cannot be kept (the window keeps no back buffer, or has a depth buffer), every
+    // frame is then drawn whole.
+    void SetKeptAtSceneScale(bool on);
+    bool KeptAtSceneScale() const { return m_keptAtSceneScale; }
     // The next frame is drawn whole whatever changed.
     void ForceFullRedraw() { m_forceFull = true; }
     // A next frame that is drawn whole goes straight into the window, not into the
@@ -166,7 +174,8 @@ private:
     enum class Change { None, Part, Whole };
     void TakeSnapshot(const std::vector<Camera*>& cameras, const UiDrawList* ui, int width, int height, Snapshot& out) const;
     Change Compare(const Snapshot& before, const Snapshot& now, std::vector<ScissorRect>& areas) const;
-    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled, float scale);
+    void DrawLayers(const std::vector<Camera*>& cameras, const UiDrawList* list, int w, int h, bool scaled, float scale,
+                    const ScissorRect* area);
     void Collect();
     void DrawCamera(const Camera& camera, const RenderTexture* target, int targetWidth, int targetHeight);
     int ScreenWidth() const;
@@ -202,6 +211,7 @@ private:
     bool m_swapPending = false; // the window's back buffer holds a finished frame not yet shown
     void SwapPending();
     float m_sceneScale = 1;
+    bool m_keptAtSceneScale = false;
     bool m_sceneRefused = false; // the driver refused the scene buffer
 };
 

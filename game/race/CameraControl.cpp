@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/race/CameraClearance.h"
 #include "game/props/Buffer.h"
 #include "game/race/GameCentral.h"
@@ -68,6 +69,14 @@ void CameraControl::Awake() {
     yAngle = 0;
     distance = BackDistance;
     m_stateChange = GameCentral::ActionGameStateChange.Subscribe([this](GameState s) { ChangeGameState(s); });
+    KeepStillFramesAtRaceScale(true);
+}
+
+// The grid's still frames redraw only what moves, at the race's resolution. The
+// results screen's settled frames keep drawing the 3D view behind the dialog at
+// full size, as the menu's do.
+void CameraControl::KeepStillFramesAtRaceScale(bool on) {
+    if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(on);
 }
 
 // Scene settings (the nodes, mainView) are in place by now. The node takes the
@@ -79,7 +88,10 @@ void CameraControl::Start() {
     ApplyFieldOfView();
 }
 
-void CameraControl::OnDestroy() { m_stateChange.Reset(); }
+void CameraControl::OnDestroy() {
+    m_stateChange.Reset();
+    KeepStillFramesAtRaceScale(false);
+}
 
 // Follows the screen's shape, so a resized desktop window keeps the same framing,
 // and the focus as the start swoop carries it from the grid to the race.
@@ -98,6 +110,7 @@ void CameraControl::ApplyFieldOfView() {
 }
 
 void CameraControl::ChangeGameState(GameState gameState) {
+    KeepStillFramesAtRaceScale(gameState == GameState::Preparation || gameState == GameState::Playing);
     switch (gameState) {
     case GameState::Preparation:
         SetCameraFront();

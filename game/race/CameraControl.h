@@ -117,6 +117,7 @@ private:
     engine::Vector3 ClearOfModels(engine::Vector3 position);
     void ApplyFieldOfView();
     void StopTurn();
+    static void KeepStillFramesAtRaceScale(bool on);
 
     engine::Subscription m_stateChange;
     int m_screenWidth = 0;

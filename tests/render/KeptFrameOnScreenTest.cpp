@@ -38,10 +38,11 @@ protected:
     }
 
     // The window's pixels as the X server holds them, top row first.
-    Image OnScreen() {
+    Image OnScreen() { return OnScreen(*SharedWindow()); }
+    Image OnScreen(engine::Window& window) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(SharedWindow()->Handle(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+        if (!SDL_GetWindowWMInfo(window.Handle(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
         // libX11 is SDL's, already loaded; the test binary does not link it.
         void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (!x11) return {};
@@ -50,7 +51,7 @@ protected:
         auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(x11, "XSync"));
         dlclose(x11);
         if (!getImage || !sync) return {};
-        const int w = SharedWindow()->DrawableWidth(), h = SharedWindow()->DrawableHeight();
+        const int w = window.DrawableWidth(), h = window.DrawableHeight();
         sync(info.info.x11.display, False);
         XImage* shot = getImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
                                 static_cast<unsigned>(h), AllPlanes, ZPixmap);
@@ -158,6 +159,53 @@ TEST_F(KeptFrameOnScreen, BackToBackWholeFramesAreEachShownAndTheLastWhenNothing
     render->Render(); // nothing changed: the waiting frame is shown now
     EXPECT_FALSE(render->SwapAwaited());
     EXPECT_EQ(Differing(previous, OnScreen()), 0);
+}
+
+// The race's grid: partial frames at the scene scale, drawn through the half-size
+// scene buffer into the game's kind of window (no depth buffer). The X server must
+// hold each whole frame, the rectangles not redrawn included.
+TEST_F(KeptFrameOnScreen, PartialFramesAtTheSceneScaleAreShownWhole) {
+    std::shared_ptr<engine::Window> window = engine::Window::Create({.title = "kept at scale", .width = 256, .height = 360, .resizable = false,
+                                          .vsync = false, .hidden = false, .depthBuffer = false});
+    if (!window) GTEST_SKIP() << "no window without a depth buffer";
+    if (!window->KeepsBackBuffer()) GTEST_SKIP() << "this GL stack does not say it keeps the back buffer";
+    for (int i = 0; i < 20; ++i) window->PumpEvents();
+    {
+        auto own = std::make_shared<RenderSystem>(window);
+        own->SetSceneScale(0.5f);
+        own->SetKeptAtSceneScale(true);
+        AddCamera({0, 0, -5}, Color{0.2f, 0.3f, 0.5f, 1});
+        AddLight({30, 20, 0});
+        MeshRenderer* near = AddBox({-0.5f, 0.6f, 0}, {0.4f, 0.4f, 0.4f}, Material::Create(Color::Red()));
+        MeshRenderer* far = AddBox({0.6f, -0.9f, 0}, {0.3f, 0.3f, 0.3f}, Material::Create(Color{1, 1, 0, 1}));
+        UiDrawList ui;
+        ui.AddQuad(0, 0, 256, 360, 0, 0, 1, 1, {0, 0, 0, 0.3f}, nullptr);
+        own->SetUiDrawListProvider([&ui] { return &ui; });
+        const std::function<void()> steps[] = {
+            [] {},
+            [] {},
+            [&] { near->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10}); },
+            [&] { far->GetGameObject().GetTransform().SetPosition({0.3f, -0.6f, 0}); },
+            [&] { near->material->color = Color{0, 1, 1, 1}; },
+        };
+        int partial = 0;
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            steps[i]();
+            own->DrawFrame();
+            const Image drawn = own->ReadPixels();
+            const long long redrawn = own->LastFrameStats().redrawnPixels;
+            partial += redrawn > 0 && redrawn < static_cast<long long>(drawn.Width()) * drawn.Height();
+            own->Present();
+            const Image shown = OnScreen(*window);
+            ASSERT_GT(shown.Width(), 0) << "the X server gave no picture of the window";
+            EXPECT_EQ(Differing(drawn, shown), 0);
+        }
+        EXPECT_TRUE(own->KeptFrameInWindow());
+        EXPECT_GE(partial, 3) << "the steps must be drawn as partial frames, or this shows nothing";
+    } // its GL objects go with the context they were made in
+    window.reset();
+    SharedWindow()->MakeCurrent();
 }
 
 } // namespace

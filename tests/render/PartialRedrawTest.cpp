@@ -48,10 +48,10 @@ std::string KeeperName(Keeper k) {
 
 class PartialRedrawStage : public GlTest {
 protected:
-    void Keep(Keeper keeper) {
+    void Keep(Keeper keeper, int width = kWidth, int height = kHeight) {
         if (keeper == Keeper::DepthlessWindow) {
             // A renderer of its own on its own window (the suite's draws nothing meanwhile).
-            ownWindow = Window::Create({.title = "depthless", .width = kWidth, .height = kHeight, .resizable = false,
+            ownWindow = Window::Create({.title = "depthless", .width = width, .height = height, .resizable = false,
                                         .vsync = false, .hidden = true, .depthBuffer = false});
             if (!ownWindow) GTEST_SKIP() << "no window without a depth buffer";
             ASSERT_FALSE(ownWindow->HasDepthBuffer());
@@ -222,6 +222,115 @@ TEST_F(PartialRedrawStage, OffDrawsEveryFrameWhole) {
     (void)Frame();
     (void)Frame();
     EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+}
+
+} // namespace
+} // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Things out of every view draw nothing, however they move: the frame draws nothing
+// either (a box behind the camera once made every frame whole: its box's projection
+// is unbounded there).
+TEST_F(PartialRedrawStage, MovesOutOfSightRedrawNothing) {
+    Keep(Keeper::OwnCopy);
+    Stage s;
+    Build(s);
+    MeshRenderer* behind = AddBox({0, 0, -9}, {0.3f, 0.3f, 0.3f}, Material::Create(Color::White()));
+    MeshRenderer* aside = AddBox({40, 0, 0}, {0.3f, 0.3f, 0.3f}, Material::Create(Color::White()));
+    const Image before = Shown();
+    (void)Shown();
+    behind->GetGameObject().GetTransform().SetPosition({0.2f, -0.1f, -9});
+    aside->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 0});
+    const Image after = Shown();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, 0);
+    EXPECT_EQ(Differing(before, after), 0);
+}
+
+// A race keeps its partial frames at the scene scale: through the half-size scene
+// buffer the whole frames left, into the depthless window's back buffer, each
+// rectangle's stretch and UI redrawn under its scissor. They must match the whole
+// frame at that scale to the bit. The window spans several of llvmpipe's 64-pixel
+// tiles, and not a whole number of them down, so rectangles lie off its corner.
+class PartialRedrawAtSceneScale : public PartialRedrawStage, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    static constexpr int kW = 320, kH = 420;
+    void SetUp() override {
+        PartialRedrawStage::SetUp();
+        if (IsSkipped()) return;
+        Keep(Keeper::DepthlessWindow, kW, kH);
+        if (IsSkipped()) return;
+        render->SetSceneScale(0.5f);
+        render->SetKeptAtSceneScale(true);
+    }
+};
+
+TEST_P(PartialRedrawAtSceneScale, MatchesTheSameFrameDrawnWholeAtThatScale) {
+    const ChangeCase& change = GetParam();
+    Stage s;
+    Build(s);
+    (void)Shown();
+    const Image before = Shown(); // the first frame that keeps the picture: drawn whole
+    ASSERT_TRUE(render->KeptFrameInWindow());
+    change.change(s);
+    const Image partial = Shown();
+    const long long redrawn = render->LastFrameStats().redrawnPixels;
+    render->ForceFullRedraw();
+    const Image whole = Shown();
+    EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
+    EXPECT_EQ(Differing(partial, whole), 0);
+    if (change.partial) {
+        EXPECT_GT(redrawn, 0);
+        EXPECT_LT(redrawn, kW * kH / 2);
+    } else {
+        EXPECT_EQ(redrawn, kW * kH);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PartialRedrawAtSceneScale,
+    ::testing::Values(
+        ChangeCase{"TurnedBox",
+                   [](Stage& s) { s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10}); }, true},
+        ChangeCase{"MovedBoxUnderGlass",
+                   [](Stage& s) { s.left->GetGameObject().GetTransform().SetPosition({-0.2f, 0.9f, 0}); }, true},
+        ChangeCase{"TurnedFarBox",
+                   [](Stage& s) { s.right->GetGameObject().GetTransform().SetLocalEulerAngles({0, 40, 0}); }, true},
+        ChangeCase{"MovedBadge",
+                   [](Stage& s) {
+                       s.badgeX = 60;
+                       BuildUi(s);
+                   },
+                   true},
+        ChangeCase{"MovedCamera",
+                   [](Stage& s) { s.camera->GetGameObject().GetTransform().SetPosition({0.3f, 0, -5}); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where partial frames cannot go through the scene buffer (a window with a depth
+// buffer, the own copy), a race draws every frame whole at its scale rather than
+// switch its 3D view to full size whenever it stands still.
+class KeptAtSceneScaleElsewhere : public PartialRedrawStage, public ::testing::WithParamInterface<Keeper> {};
+INSTANTIATE_TEST_SUITE_P(Keepers, KeptAtSceneScaleElsewhere, ::testing::Values(Keeper::Window, Keeper::OwnCopy),
+                         [](const auto& info) { return KeeperName(info.param); });
+
+TEST_P(KeptAtSceneScaleElsewhere, DrawsEveryFrameWholeAtThatScale) {
+    Keep(GetParam());
+    render->SetSceneScale(0.5f);
+    render->SetKeptAtSceneScale(true);
+    Stage s;
+    Build(s);
+    const Image first = Shown();
+    Transform& box = s.left->GetGameObject().GetTransform();
+    box.SetLocalEulerAngles({0, 30, 10});
+    const Image turned = Shown();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+    EXPECT_FALSE(render->KeptFrameInWindow());
+    box.SetLocalEulerAngles({0, 0, 0});
+    const Image back = Shown();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
+    EXPECT_GT(Differing(first, turned), 0);
+    EXPECT_EQ(Differing(first, back), 0) << "the same scale as the first frame";
 }
 
 } // namespace
