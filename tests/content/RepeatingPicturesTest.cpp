@@ -21,9 +21,17 @@ TEST(RepeatingPictures, EachStoredPictureExpandsToExactlyWhatItsPainterPaints) {
     game::RegisterDaySignPictures();
     game::RegisterMenuPictures();
     game::RegisterHudPictures();
+    // The book is process-wide: other suites' pictures (painters that count into their
+    // own locals) may be in it too, so only these modules' pictures are painted.
+    auto ours = [](const std::string& name) {
+        for (const char* prefix : {"Dialog", "DaySign/", "Menu/", "Hud/"})
+            if (name.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
     const std::vector<std::string> names = game::PictureBook::Names();
     int sliced = 0;
     for (const std::string& name : names) {
+        if (!ours(name)) continue;
         SCOPED_TRACE(name);
         const std::optional<engine::Image> stored = game::PictureBook::PaintFresh(name);
         ASSERT_TRUE(stored);
