@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Color.h"
+#include "engine/render/PictureSlices.h"
 
 namespace engine {
 
@@ -48,6 +49,11 @@ public:
     // Reverses the row order (GL reads bottom row first).
     void FlipVertically();
 
+    // Set on a picture stored narrow (engine/render/PictureSlices.h): its pixels are
+    // the stored ones and the slices say how they make the whole picture.
+    const std::optional<PictureSlices>& Slices() const { return m_slices; }
+    void SetSlices(std::optional<PictureSlices> slices) { m_slices = slices; }
+
     [[nodiscard]] bool SavePng(const std::string& path) const;
     static std::optional<Image> LoadPng(const std::string& path);
     static std::optional<Image> DecodePng(const std::uint8_t* bytes, size_t size);
@@ -55,6 +61,7 @@ public:
 private:
     int m_width = 0, m_height = 0;
     std::vector<std::uint8_t> m_pixels; // RGBA, row-major, top row first
+    std::optional<PictureSlices> m_slices;
 };
 
 } // namespace engine

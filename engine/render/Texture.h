@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,15 +43,17 @@ public:
 
     std::string name;
 
+    // The picture's size; for a picture stored narrow, the whole one's (what layout sees).
     int Width() const {
         if (m_unmade) Pixels();
-        return m_width;
+        return m_slices ? m_slices->x.whole : m_width;
     }
     int Height() const {
         if (m_unmade) Pixels();
-        return m_height;
+        return m_slices ? m_slices->y.whole : m_height;
     }
-    // The picture; one let go after upload is made again from its source first.
+    // The stored picture (what is uploaded; narrow when Slices() is set); one let go
+    // after upload is made again from its source first.
     const Image& Pixels() const {
         if (m_image.Empty() && m_source) {
             m_image = m_source();
@@ -59,10 +62,21 @@ public:
                 m_unmade = false;
                 m_width = m_image.Width();
                 m_height = m_image.Height();
+                m_slices = m_image.Slices();
             }
         }
         return m_image;
     }
+    // How the stored picture makes the whole one; null when it is stored whole.
+    const PictureSlices* Slices() const {
+        if (m_unmade) Pixels();
+        return m_slices ? &*m_slices : nullptr;
+    }
+    // For a texture made from a source whose size is known ahead (CreateFromSource).
+    void SetSlices(std::optional<PictureSlices> slices) { m_slices = slices; }
+    // The whole picture, put together from the stored one (code that reads pixels by
+    // the picture's own coordinates).
+    Image WholePixels() const { return ExpandSlices(Pixels()); }
     // False while a texture made by CreateUnmade has not been read.
     bool Made() const { return !m_unmade; }
     // Edits go to the GPU at the next draw that uses the texture.
@@ -76,6 +90,7 @@ public:
         m_image = std::move(image);
         m_width = m_image.Width();
         m_height = m_image.Height();
+        m_slices = m_image.Slices();
         ++m_version;
     }
     // Where the picture can be had again (a cache file, its painter): with one, the
@@ -123,13 +138,15 @@ public:
 
 private:
     Texture(Image image, TextureFilter filter, TextureWrap wrap)
-        : m_image(std::move(image)), m_width(m_image.Width()), m_height(m_image.Height()), m_filter(filter), m_wrap(wrap) {}
+        : m_image(std::move(image)), m_width(m_image.Width()), m_height(m_image.Height()), m_slices(m_image.Slices()),
+          m_filter(filter), m_wrap(wrap) {}
 
     mutable Image m_image;
     std::vector<std::uint8_t> m_coverage;
     bool m_coverageTexture = false;
     std::function<Image()> m_source;
-    mutable int m_width = 0, m_height = 0;
+    mutable int m_width = 0, m_height = 0; // the stored picture's
+    mutable std::optional<PictureSlices> m_slices;
     mutable bool m_unmade = false;
     bool m_keepPixels = false;
     TextureFilter m_filter;

@@ -45,6 +45,10 @@ protected:
     // (x, y = top-left in texture space, where (0, 0) is the texture's top-left).
     void AddLocalQuad(UiDrawList& list, const engine::Rect& local, const engine::Rect& uv, Color color,
                       const std::shared_ptr<Texture>& texture) const;
+    // The same for a picture: `uv` is in the whole picture's space, and a picture
+    // stored narrow (Texture::Slices) is drawn as the slices that make that part of it.
+    void AddLocalPicture(UiDrawList& list, const engine::Rect& local, const engine::Rect& uv, Color color,
+                         const std::shared_ptr<Texture>& texture) const;
 
 private:
     Color m_tint = Color::White();

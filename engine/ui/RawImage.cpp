@@ -7,7 +7,7 @@ namespace engine {
 
 void RawImage::Build(UiDrawList& list, float groupAlpha) {
     if (const RectTransform* rt = GetRectTransform())
-        AddLocalQuad(list, rt->Rect(), uvRect, DrawColor(groupAlpha), texture);
+        AddLocalPicture(list, rt->Rect(), uvRect, DrawColor(groupAlpha), texture);
 }
 
 } // namespace engine

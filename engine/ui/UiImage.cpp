@@ -69,7 +69,7 @@ void UiImage::Build(UiDrawList& list, float groupAlpha) {
             uv.height -= uvCut;
         }
     }
-    AddLocalQuad(list, area, uv, DrawColor(groupAlpha), sprite);
+    AddLocalPicture(list, area, uv, DrawColor(groupAlpha), sprite);
 }
 
 } // namespace engine

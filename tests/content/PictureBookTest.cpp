@@ -89,7 +89,7 @@ TEST(PictureCacheFile, RefusesEveryDamagedOrForeignEntry) {
         {"empty", "", "shorter than its header"},
         {"a header cut short", good.substr(0, 20), "shorter than its header"},
         {"not a picture file", std::string(64, 'x'), "not a picture cache file"},
-        {"another file format", withByte(4, 2), "of another file format"},
+        {"the format before slices", withByte(4, 1), "of another file format"},
         {"another content version", withByte(8, 8), "made by another content version"},
         {"a zero width", withByte(12, 0), "its size is out of range"},
         {"a size past any picture", huge, "its size is out of range"},
@@ -97,6 +97,7 @@ TEST(PictureCacheFile, RefusesEveryDamagedOrForeignEntry) {
         {"bytes added at the end", good + "xx", "cut short or padded"},
         {"a pixel byte flipped", flipped, "its checksum does not match"},
         {"a checksum byte flipped", withByte(24, static_cast<char>(good[24] ^ 1)), "its checksum does not match"},
+        {"slices of another size", withByte(32, 13), "its slices do not fit its size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -451,4 +452,84 @@ TEST_F(PictureBookTest, AFirstScreenListThatIsNotOneIsLoggedAndPicturesAreReadAs
         EXPECT_EQ(nextPaints, 0) << "read from the cache as before";
         game::PictureBook::NoteFirstScreen();
     }
+}
+
+namespace {
+
+// A bar that repeats along x between rounded ends: stored as its ends and one column.
+Image SlicedBar() {
+    Image image(60, 20);
+    Painter p(image);
+    p.FillRoundedRect(2, 2, 56, 16, 6, Paint::Linear({0, 2}, Color::Hex(0xFFCB4C), {0, 18}, Color::Hex(0xFF8A1F)));
+    return image;
+}
+
+} // namespace
+
+TEST_F(PictureBookTest, ARepeatingPictureIsKeptNarrowShownWholeAndOlderEntriesArePaintedAgain) {
+    const game::PictureCache cache(m_folder, game::kPictureContentVersion);
+    const Image whole = SlicedBar();
+    struct Case {
+        const char* what;
+        std::function<fs::path(const std::string&)> leave; // an older entry; the file a warning names
+        bool logged;
+    };
+    const Case cases[] = {
+        {"no entry", [](const std::string&) { return fs::path(); }, false},
+        {"an entry of the last content version",
+         [&](const std::string& name) {
+             const game::PictureCache older(m_folder, game::kPictureContentVersion - 1);
+             EXPECT_TRUE(older.Write(name, whole));
+             return older.PathFor(name);
+         },
+         false},
+        {"an entry of the file format before slices",
+         [&](const std::string& name) {
+             std::string bytes = game::EncodeCachedPicture(whole, game::kPictureContentVersion);
+             bytes[4] = 1;
+             EXPECT_TRUE(Files::WriteAtomic(cache.PathFor(name), bytes));
+             return cache.PathFor(name);
+         },
+         true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> paints{0};
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("/Bar") +
+                                 std::to_string(index++);
+        game::PictureBook::Add(name, [&paints] { ++paints; return SlicedBar(); }, {.repeatX = 1});
+        fs::create_directories(m_folder);
+        const fs::path older = c.leave(name);
+        LogCapture log;
+        auto texture = game::PictureBook::Get(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(paints, 1);
+        EXPECT_EQ(!older.empty() && log.Contains(LogLevel::Warning, older.filename().string()), c.logged);
+        EXPECT_EQ(texture->Width(), 60);
+        EXPECT_EQ(texture->Height(), 20);
+        ASSERT_NE(texture->Slices(), nullptr);
+        EXPECT_LT(texture->Pixels().Width(), 30) << "kept narrow";
+        EXPECT_TRUE(SamePixels(texture->WholePixels(), whole));
+
+        // The next launch: the size and slices come from the file's header, the pixels when drawn.
+        texture.reset();
+        auto again = game::PictureBook::Get(name);
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->HoldsPixels());
+        EXPECT_EQ(again->Width(), 60);
+        ASSERT_NE(again->Slices(), nullptr);
+        EXPECT_TRUE(SamePixels(again->WholePixels(), whole));
+        EXPECT_EQ(paints, 1);
+        cache.RemoveStale();
+        if (!older.empty() && older != cache.PathFor(name)) EXPECT_FALSE(fs::exists(older));
+    }
+    // Runs without a window learn the whole size when they first ask for it.
+    game::PictureBook::MakeWhenRead(true);
+    const std::string unmade = ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("/Unmade");
+    game::PictureBook::Add(unmade, [] { return SlicedBar(); }, {.repeatX = 1});
+    auto texture = game::PictureBook::Get(unmade);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 60);
+    EXPECT_NE(texture->Slices(), nullptr);
 }

@@ -69,8 +69,8 @@ protected:
     static Color PaintedPanel(GameObject& frame, Vector2 inset) {
         auto texture = frame.GetComponent<RawImage>()->texture;
         const int margin = 40; // shadow around the panel inside the picture
-        return texture->Pixels().GetPixel(margin + static_cast<int>(inset.x),
-                                          texture->Height() - 1 - margin - static_cast<int>(inset.y));
+        return texture->WholePixels().GetPixel(margin + static_cast<int>(inset.x),
+                                               texture->Height() - 1 - margin - static_cast<int>(inset.y));
     }
     static ::testing::AssertionResult Near(Color a, Color b, float tolerance) {
         if (std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance)

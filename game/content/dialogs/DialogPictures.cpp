@@ -49,6 +49,9 @@ constexpr Color kToastBottom = Color::Hex(0x161B29);
 } // namespace palette
 
 constexpr float kPanelRadius = 44;
+// The header stripes repeat every kStripePeriod pixels along x, so a panel is stored
+// as its two ends and one period.
+constexpr int kStripePeriod = 70;
 
 // Signed distance from the pixel centre p to a rounded rectangle (negative inside).
 float RoundedRectDistance(Vector2 p, float x, float y, float w, float h, float r) {
@@ -88,7 +91,7 @@ using paintkit::White;
 
 // Light diagonal stripes over the header band, kept inside the panel's rounded outline.
 void PaintStripes(Image& image, float x, float y, float w, float h, float header) {
-    constexpr float kPeriod = 70, kWidth = 26;
+    constexpr float kPeriod = kStripePeriod, kWidth = 26;
     for (int j = static_cast<int>(y); j < static_cast<int>(y + header); ++j)
         for (int i = static_cast<int>(x); i < static_cast<int>(x + w); ++i) {
             Vector2 c{i + 0.5f, j + 0.5f};
@@ -308,20 +311,22 @@ ToastPieces PaintToast() {
 }
 
 void AddAll() {
-    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
+    auto add = [](const std::string& name, std::function<Image()> paint, PictureOptions options = {}) {
+        PictureBook::Add(name, std::move(paint), options);
+    };
     add("Dialog/ToastLeft", [] { return PaintToast().left; });
     add("Dialog/ToastMiddle", [] { return PaintToast().middle; });
     add("Dialog/ToastRight", [] { return PaintToast().right; });
-    add("Dialog/PanelReward", [] { return PaintPanel(840, 800, 130, 40); });
-    add("Dialog/PanelPrivacyInfo", [] { return PaintPanel(900, 1180, 130, 40); });
-    add("Dialog/PanelPrivacyPage", [] { return PaintPanel(940, 1640, 130, 40); });
-    add("Dialog/PageTextBox", [] { return PaintTextBox(840, 1270); });
-    add("Dialog/ButtonOrange", [] { return PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip); });
-    add("Dialog/ButtonGreen", [] { return PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip); });
-    add("Dialog/ButtonGray", [] { return PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip); });
+    add("Dialog/PanelReward", [] { return PaintPanel(840, 800, 130, 40); }, {.repeatX = kStripePeriod});
+    add("Dialog/PanelPrivacyInfo", [] { return PaintPanel(900, 1180, 130, 40); }, {.repeatX = kStripePeriod});
+    add("Dialog/PanelPrivacyPage", [] { return PaintPanel(940, 1640, 130, 40); }, {.repeatX = kStripePeriod});
+    add("Dialog/PageTextBox", [] { return PaintTextBox(840, 1270); }, {.repeatX = 1, .repeatY = 1});
+    add("Dialog/ButtonOrange", [] { return PaintButton(360, 124, palette::kOrangeTop, palette::kOrangeBottom, palette::kOrangeLip); }, {.repeatX = 1});
+    add("Dialog/ButtonGreen", [] { return PaintButton(420, 124, palette::kGreenTop, palette::kGreenBottom, palette::kGreenLip); }, {.repeatX = 1});
+    add("Dialog/ButtonGray", [] { return PaintButton(360, 124, palette::kSlateTop, palette::kSlateBottom, palette::kSlateLip); }, {.repeatX = 1});
     add("Dialog/CloseButton", [] { return PaintCloseButton(); });
     add("Dialog/Glow", [] { return PaintGlow(); });
-    add("Dialog/ItemSlot", [] { return PaintItemSlot(); });
+    add("Dialog/ItemSlot", [] { return PaintItemSlot(); }, {.repeatX = 1});
     add("Dialog/EquipIcon", [] { return PaintWheel(); });
     add("Dialog/PlayIcon", [] { return PaintPlayIcon(); });
     PictureBook::Add("DialogGoldIcon", [] { return PaintGoldCoin(); }, {.drawsText = true});

@@ -173,11 +173,13 @@ Image PaintShade() {
 }
 
 void AddAll() {
-    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
-    add("Hud/StartButton", [] { return PaintPill(640, 200, Color::Hex(0xFFD54A), Color::Hex(0xFF8A1F), Color::Hex(0xC4560F)); });
-    add("Hud/VideoButton", [] { return PaintPill(560, 160, Color::Hex(0x8BE364), Color::Hex(0x36A83A), Color::Hex(0x217A29)); });
-    add("Hud/CancelButton", [] { return PaintPill(340, 100, Color::Hex(0xC3CEDD), Color::Hex(0x8D9CB4), Color::Hex(0x66758F)); });
-    add("Hud/SpeedPanel", [] { return PaintSpeedPanel(); });
+    auto add = [](const std::string& name, std::function<Image()> paint, PictureOptions options = {}) {
+        PictureBook::Add(name, std::move(paint), options);
+    };
+    add("Hud/StartButton", [] { return PaintPill(640, 200, Color::Hex(0xFFD54A), Color::Hex(0xFF8A1F), Color::Hex(0xC4560F)); }, {.repeatX = 1});
+    add("Hud/VideoButton", [] { return PaintPill(560, 160, Color::Hex(0x8BE364), Color::Hex(0x36A83A), Color::Hex(0x217A29)); }, {.repeatX = 1});
+    add("Hud/CancelButton", [] { return PaintPill(340, 100, Color::Hex(0xC3CEDD), Color::Hex(0x8D9CB4), Color::Hex(0x66758F)); }, {.repeatX = 1});
+    add("Hud/SpeedPanel", [] { return PaintSpeedPanel(); }, {.repeatX = 1});
     add("Hud/ProgressTrack", [] { return PaintProgressTrack(); });
     add("Hud/ProgressFill", [] { return PaintProgressFill(); });
     add("Hud/RiderMarker", [] { return PaintRiderMarker(); });
@@ -189,9 +191,9 @@ void AddAll() {
     add("Hud/PlaceBronze", [] { return PaintPlaceBadge(Color::Hex(0xF4B98A), Color::Hex(0xB8672E)); });
     add("Hud/PlacePlain", [] { return PaintPlaceBadge(Color::Hex(0x59688A), Color::Hex(0x2D3957)); });
     add("Hud/BackButton", [] { return PaintBackButton(); });
-    add("Hud/RibbonWin", [] { return PaintRibbon(Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC9520F)); });
-    add("Hud/RibbonFailed", [] { return PaintRibbon(Color::Hex(0xA9B6CB), Color::Hex(0x66758F), Color::Hex(0x46526A)); });
-    add("Hud/RewardCell", [] { return PaintRewardCell(); });
+    add("Hud/RibbonWin", [] { return PaintRibbon(Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC9520F)); }, {.repeatX = 1});
+    add("Hud/RibbonFailed", [] { return PaintRibbon(Color::Hex(0xA9B6CB), Color::Hex(0x66758F), Color::Hex(0x46526A)); }, {.repeatX = 1});
+    add("Hud/RewardCell", [] { return PaintRewardCell(); }, {.repeatX = 1});
     add("Hud/Shade", [] { return PaintShade(); });
 }
 

@@ -158,14 +158,16 @@ Image PaintShade(int w, int h, float alpha) {
 }
 
 void AddAll() {
-    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
-    add("Menu/RaceButton", [] { return PaintPill(640, 210, Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC2540F)); });
+    auto add = [](const std::string& name, std::function<Image()> paint, PictureOptions options = {}) {
+        PictureBook::Add(name, std::move(paint), options);
+    };
+    add("Menu/RaceButton", [] { return PaintPill(640, 210, Color::Hex(0xFFCB4C), Color::Hex(0xFF7A1F), Color::Hex(0xC2540F)); }, {.repeatX = 1});
     add("Menu/RoundButton", [] { return PaintRoundButton(190, Color::Hex(0x5EC8FF), Color::Hex(0x2B7FE0), Color::Hex(0x1D58A8)); });
     add("Menu/IconEquips", [] { return PaintIconEquips(120); });
     add("Menu/IconStore", [] { return PaintIconStore(120); });
     add("Menu/IconDaySign", [] { return PaintIconDaySign(120); });
     add("Menu/IconSetting", [] { return PaintIconSetting(120); });
-    add("Menu/Ribbon", [] { return PaintRibbon(560, 120); });
+    add("Menu/Ribbon", [] { return PaintRibbon(560, 120); }, {.repeatX = 1});
     add("Menu/SwitchOff", [] { return PaintSwitch(180, 92, false); });
     add("Menu/SwitchOn", [] { return PaintSwitch(180, 92, true); });
     add("Menu/Shade", [] { return PaintShade(400, 64, 0.38f); });

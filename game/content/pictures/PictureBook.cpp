@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
+#include "engine/render/PictureSlices.h"
 #include "game/content/pictures/PictureCache.h"
 
 namespace game {
@@ -19,7 +20,8 @@ namespace {
 
 struct PictureEntry {
     std::string name;
-    std::function<engine::Image()> paint;
+    std::function<engine::Image()> paintWhole; // the painter
+    std::function<engine::Image()> paint;      // the picture as stored
     PictureOptions options;
 
     std::mutex mutex;
@@ -230,8 +232,15 @@ void PictureBook::Add(const std::string& name, std::function<engine::Image()> pa
         if (!slot) {
             slot = std::make_unique<PictureEntry>();
             slot->name = name;
-            slot->paint = std::move(paint);
+            slot->paintWhole = std::move(paint);
             slot->options = options;
+            if (options.repeatX > 0 || options.repeatY > 0)
+                slot->paint = [whole = &slot->paintWhole, options] {
+                    engine::Image image = (*whole)();
+                    return engine::CutSlices(image, engine::FindSlices(image, options.repeatX, options.repeatY));
+                };
+            else
+                slot->paint = slot->paintWhole;
         }
     }
     engine::Resources::RegisterLazyWhileUsed<engine::Texture>(name, [name] { return Get(name); });
@@ -266,6 +275,7 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
             auto texture = engine::Texture::CreateFromSource(size->width, size->height, MadeAgain(entry),
                                                              entry.options.filter, entry.options.wrap);
             texture->name = name;
+            texture->SetSlices(size->slices);
             entry.texture = texture;
             entry.kept = nullptr;
             entry.made = true;
@@ -308,6 +318,12 @@ std::optional<engine::Image> PictureBook::PaintFresh(const std::string& name) {
     PictureEntry* entry = FindPicture(name);
     if (!entry) return std::nullopt;
     return entry->paint();
+}
+
+std::optional<engine::Image> PictureBook::PaintWhole(const std::string& name) {
+    PictureEntry* entry = FindPicture(name);
+    if (!entry) return std::nullopt;
+    return entry->paintWhole();
 }
 
 void PictureBook::UseCache(std::optional<std::filesystem::path> folder) {

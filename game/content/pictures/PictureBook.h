@@ -24,12 +24,17 @@ namespace game {
 
 // Bump whenever a painter changes what it paints: cached pictures of another version
 // are painted again.
-constexpr std::uint32_t kPictureContentVersion = 1;
+constexpr std::uint32_t kPictureContentVersion = 2; // 2: large pictures stored narrow
 
 struct PictureOptions {
     engine::TextureFilter filter = engine::TextureFilter::Linear;
     engine::TextureWrap wrap = engine::TextureWrap::Clamp;
     bool drawsText = false; // main thread only
+    // Stored narrow where the painted picture repeats (engine/render/PictureSlices.h):
+    // the span along x / y that may stand for its middle, 1 for a line stretched, n for
+    // a period of n tiled, 0 to keep the axis whole. Where it does not repeat exactly
+    // the picture is stored whole.
+    int repeatX = 0, repeatY = 0;
 };
 
 struct PictureStats {
@@ -48,8 +53,10 @@ public:
     static void Add(const std::string& name, std::function<engine::Image()> paint, PictureOptions options = {});
     // The texture of a picture added earlier (painted or read now if need be); null if unknown.
     static std::shared_ptr<engine::Texture> Get(const std::string& name);
-    // The picture itself, freshly painted, bypassing the cache (tests compare against it).
+    // The picture as stored (narrow when it repeats), freshly painted, bypassing the cache.
     static std::optional<engine::Image> PaintFresh(const std::string& name);
+    // What its painter paints, whole (tests compare the slices against it).
+    static std::optional<engine::Image> PaintWhole(const std::string& name);
 
     // Where pictures are kept between launches; nullopt (the default) keeps none.
     static void UseCache(std::optional<std::filesystem::path> folder);

@@ -15,8 +15,11 @@ namespace game {
 namespace {
 
 constexpr char kPictureMagic[4] = {'M', 'D', 'P', 'C'};
-constexpr std::uint32_t kPictureFormat = 1;
-constexpr size_t kPictureHeader = 32; // magic, format, version, width, height, reserved, checksum
+// Format 2 added the slices of a picture stored narrow (engine/render/PictureSlices.h).
+constexpr std::uint32_t kPictureFormat = 2;
+// magic, format, version, width, height, reserved, checksum, then whole/head/span/tail along x and along y
+constexpr size_t kPictureHeader = 64;
+constexpr size_t kPictureSlicesAt = 32;
 constexpr std::uint32_t kMaxPictureSide = 8192;
 // Far above the largest picture (a 1020 x 1720 panel is 7 MB): a bigger file is not read at all.
 constexpr std::uintmax_t kMaxPictureFileBytes = 32u << 20;
@@ -89,6 +92,10 @@ std::string EncodeCachedPicture(const engine::Image& image, std::uint32_t conten
     PutPicture32(out, static_cast<std::uint32_t>(image.Height()));
     PutPicture32(out, 0);
     PutPicture64(out, PictureChecksum(image.Data(), image.ByteSize()));
+    const engine::PictureSlices slices = image.Slices().value_or(
+        engine::PictureSlices{{image.Width(), image.Width(), 0, 0}, {image.Height(), image.Height(), 0, 0}});
+    for (const engine::SliceAxis& axis : {slices.x, slices.y})
+        for (int v : {axis.whole, axis.head, axis.span, axis.tail}) PutPicture32(out, static_cast<std::uint32_t>(v));
     out.append(reinterpret_cast<const char*>(image.Data()), image.ByteSize());
     return out;
 }
@@ -98,7 +105,30 @@ namespace {
 struct PictureHeader {
     int width = 0, height = 0;
     std::uint64_t checksum = 0;
+    std::optional<engine::PictureSlices> slices;
 };
+
+// The slices kept at `at`, when they fit a stored picture of w x h; `*fits` false when not.
+std::optional<engine::PictureSlices> ReadPictureSlices(std::string_view b, std::uint64_t w, std::uint64_t h, bool* fits) {
+    engine::SliceAxis axes[2];
+    for (int a = 0; a < 2; ++a) {
+        int v[4];
+        for (int k = 0; k < 4; ++k) {
+            const std::uint64_t raw = GetPicture(b, kPictureSlicesAt + static_cast<size_t>(16 * a + 4 * k), 4);
+            if (raw > kMaxPictureSide) {
+                *fits = false;
+                return std::nullopt;
+            }
+            v[k] = static_cast<int>(raw);
+        }
+        axes[a] = {v[0], v[1], v[2], v[3]};
+    }
+    const engine::PictureSlices slices{axes[0], axes[1]};
+    *fits = slices.x.Valid() && slices.y.Valid() && static_cast<std::uint64_t>(slices.x.Stored()) == w &&
+            static_cast<std::uint64_t>(slices.y.Stored()) == h;
+    if (!*fits || (!slices.x.Sliced() && !slices.y.Sliced())) return std::nullopt;
+    return slices;
+}
 
 // The header of a cache file of `fileSize` bytes, when it is one of ours for this version.
 std::optional<PictureHeader> CheckPictureHeader(std::string_view b, std::uint64_t fileSize, std::uint32_t contentVersion,
@@ -114,7 +144,10 @@ std::optional<PictureHeader> CheckPictureHeader(std::string_view b, std::uint64_
     const std::uint64_t w = GetPicture(b, 12, 4), h = GetPicture(b, 16, 4);
     if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return refuse("its size is out of range");
     if (fileSize - kPictureHeader != w * h * 4) return refuse("its pixels are cut short or padded");
-    return PictureHeader{static_cast<int>(w), static_cast<int>(h), GetPicture(b, 24, 8)};
+    bool fits = false;
+    std::optional<engine::PictureSlices> slices = ReadPictureSlices(b, w, h, &fits);
+    if (!fits) return refuse("its slices do not fit its size");
+    return PictureHeader{static_cast<int>(w), static_cast<int>(h), GetPicture(b, 24, 8), slices};
 }
 
 } // namespace
@@ -127,6 +160,7 @@ std::optional<engine::Image> DecodeCachedPicture(std::string_view b, std::uint32
         return RefusePicture(why, "its checksum does not match");
     engine::Image image(header->width, header->height);
     std::memcpy(image.Data(), pixels, image.ByteSize());
+    image.SetSlices(header->slices);
     return image;
 }
 
@@ -173,6 +207,7 @@ PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
         return damaged("its pixels are cut short or padded");
     if (PictureChecksum(image->Data(), image->ByteSize()) != header->checksum)
         return damaged("its checksum does not match");
+    image->SetSlices(header->slices);
     entry.status = Status::Loaded;
     entry.image = std::move(*image);
     return entry;
@@ -186,13 +221,9 @@ std::optional<PictureCache::Size> PictureCache::PeekSize(const std::string& pict
     std::ifstream in(path, std::ios::binary);
     std::string header(kPictureHeader, '\0');
     if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return std::nullopt;
-    if (std::memcmp(header.data(), kPictureMagic, 4) != 0 || GetPicture(header, 4, 4) != kPictureFormat ||
-        GetPicture(header, 8, 4) != m_version)
-        return std::nullopt;
-    const std::uint64_t w = GetPicture(header, 12, 4), h = GetPicture(header, 16, 4);
-    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
-    if (fileBytes - kPictureHeader != w * h * 4) return std::nullopt;
-    return Size{static_cast<int>(w), static_cast<int>(h)};
+    const std::optional<PictureHeader> checked = CheckPictureHeader(header, fileBytes, m_version, nullptr);
+    if (!checked) return std::nullopt;
+    return Size{checked->width, checked->height, checked->slices};
 }
 
 bool PictureCache::Write(const std::string& pictureName, const engine::Image& image) const {

@@ -1,8 +1,8 @@
 // Painted pictures kept on disk between launches, like the audio clips: one file
 // per picture named after it and the content version, holding a small header
-// (magic, format, content version, size, a checksum of the pixels) and the raw
-// RGBA rows, so reading one back is a copy, and a stale, cut-short or damaged
-// file is refused and painted again rather than shown.
+// (magic, format, content version, size, a checksum of the pixels, the slices of
+// a picture stored narrow) and the raw RGBA rows, so reading one back is a copy,
+// and a stale, cut-short or damaged file is refused and painted again rather than shown.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,8 @@ public:
     // when the header is not one of ours or the file's length does not match it (the
     // pixels are checked when read).
     struct Size {
-        int width = 0, height = 0;
+        int width = 0, height = 0; // of the stored picture
+        std::optional<engine::PictureSlices> slices;
     };
     std::optional<Size> PeekSize(const std::string& pictureName) const;
     bool Has(const std::string& pictureName) const;

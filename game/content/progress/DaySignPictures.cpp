@@ -90,11 +90,13 @@ Image PaintRedDot() {
 
 void RegisterDaySignPictures() {
     using namespace day_sign_pictures;
-    auto add = [](const std::string& name, std::function<Image()> paint) { PictureBook::Add(name, std::move(paint)); };
-    add("DaySign/Card", [] { return PaintCard(260, 300, 76, kCardTop, kCardBottom, kCardEdge); });
-    add("DaySign/CardSpecial", [] { return PaintCard(840, 340, 76, kSpecialTop, kSpecialBottom, kSpecialEdge); });
+    auto add = [](const std::string& name, std::function<Image()> paint, PictureOptions options = {}) {
+        PictureBook::Add(name, std::move(paint), options);
+    };
+    add("DaySign/Card", [] { return PaintCard(260, 300, 76, kCardTop, kCardBottom, kCardEdge); }, {.repeatX = 1});
+    add("DaySign/CardSpecial", [] { return PaintCard(840, 340, 76, kSpecialTop, kSpecialBottom, kSpecialEdge); }, {.repeatX = 1, .repeatY = 1});
     add("DaySign/Claimed", [] { return PaintClaimed(260, 300, 250, 200); });
-    add("DaySign/ClaimedSpecial", [] { return PaintClaimed(840, 340, 288, 220); });
+    add("DaySign/ClaimedSpecial", [] { return PaintClaimed(840, 340, 288, 220); }, {.repeatX = 1, .repeatY = 1});
     add("DaySign/RedDot", [] { return PaintRedDot(); });
 }
 
