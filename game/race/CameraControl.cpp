@@ -72,9 +72,9 @@ void CameraControl::Awake() {
     KeepStillFramesAtRaceScale(true);
 }
 
-// The grid's still frames redraw only what moves, at the race's resolution. The
-// results screen's settled frames keep drawing the 3D view behind the dialog at
-// full size, as the menu's do.
+// The race's still frames (the grid, the results, the pause) redraw only what moves,
+// at the race's resolution: the 3D view looks as it did while racing, and no
+// full-size scene buffer is made beside everything the race holds.
 void CameraControl::KeepStillFramesAtRaceScale(bool on) {
     if (RenderSystem* render = RenderSystem::Current()) render->SetKeptAtSceneScale(on);
 }
@@ -110,7 +110,6 @@ void CameraControl::ApplyFieldOfView() {
 }
 
 void CameraControl::ChangeGameState(GameState gameState) {
-    KeepStillFramesAtRaceScale(gameState == GameState::Preparation || gameState == GameState::Playing);
     switch (gameState) {
     case GameState::Preparation:
         SetCameraFront();
