@@ -80,6 +80,12 @@ TEST(PictureCacheFile, RefusesEveryDamagedOrForeignEntry) {
     flipped[good.size() - 5] = static_cast<char>(flipped[good.size() - 5] ^ 0x10);
     std::string huge = good; // claims 65536 x 10 with the pixels of 12 x 10
     huge[14] = 1;
+    // 12 wide stored as 4 + a 4-pixel span + 4, standing for 20: as 24 it still fits.
+    Image sliced = picture;
+    sliced.SetSlices(engine::PictureSlices{{20, 4, 4, 4}, {10, 10, 0, 0}});
+    std::string longer = game::EncodeCachedPicture(sliced, 7);
+    ASSERT_TRUE(game::DecodeCachedPicture(longer, 7));
+    longer[32] = 24;
     struct Case {
         const char* what;
         std::string bytes;
@@ -98,6 +104,7 @@ TEST(PictureCacheFile, RefusesEveryDamagedOrForeignEntry) {
         {"a pixel byte flipped", flipped, "its checksum does not match"},
         {"a checksum byte flipped", withByte(24, static_cast<char>(good[24] ^ 1)), "its checksum does not match"},
         {"slices of another size", withByte(32, 13), "its slices do not fit its size"},
+        {"a sliced picture's whole length changed (still fits)", longer, "its checksum does not match"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,9 +38,8 @@ std::uint64_t GetPicture(std::string_view bytes, size_t at, int size) {
 
 // FNV-1a over 64-bit words (then the odd bytes): a few milliseconds for the largest
 // panel, and any damaged or shifted byte changes it.
-std::uint64_t PictureChecksum(const std::uint8_t* data, size_t size) {
+std::uint64_t PictureChecksum(const std::uint8_t* data, size_t size, std::uint64_t h = 1469598103934665603ull) {
     constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t h = 1469598103934665603ull;
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t w = 0;
@@ -58,6 +57,14 @@ std::uint64_t PictureChecksum(const std::uint8_t* data, size_t size) {
         h *= kPrime;
     }
     return h;
+}
+
+// The slice fields are checked with the pixels: a damaged field that still fits the
+// stored size would draw the picture at another length.
+std::uint64_t PictureAndSlicesChecksum(const char* header, const std::uint8_t* pixels, size_t size) {
+    return PictureChecksum(pixels, size,
+                           PictureChecksum(reinterpret_cast<const std::uint8_t*>(header) + kPictureSlicesAt,
+                                           kPictureHeader - kPictureSlicesAt));
 }
 
 std::optional<engine::Image> RefusePicture(std::string* why, const char* reason) {
@@ -91,11 +98,15 @@ std::string EncodeCachedPicture(const engine::Image& image, std::uint32_t conten
     PutPicture32(out, static_cast<std::uint32_t>(image.Width()));
     PutPicture32(out, static_cast<std::uint32_t>(image.Height()));
     PutPicture32(out, 0);
-    PutPicture64(out, PictureChecksum(image.Data(), image.ByteSize()));
+    const size_t checksumAt = out.size();
+    PutPicture64(out, 0);
     const engine::PictureSlices slices = image.Slices().value_or(
         engine::PictureSlices{{image.Width(), image.Width(), 0, 0}, {image.Height(), image.Height(), 0, 0}});
     for (const engine::SliceAxis& axis : {slices.x, slices.y})
         for (int v : {axis.whole, axis.head, axis.span, axis.tail}) PutPicture32(out, static_cast<std::uint32_t>(v));
+    std::string checksum;
+    PutPicture64(checksum, PictureAndSlicesChecksum(out.data(), image.Data(), image.ByteSize()));
+    out.replace(checksumAt, checksum.size(), checksum);
     out.append(reinterpret_cast<const char*>(image.Data()), image.ByteSize());
     return out;
 }
@@ -156,7 +167,7 @@ std::optional<engine::Image> DecodeCachedPicture(std::string_view b, std::uint32
     const std::optional<PictureHeader> header = CheckPictureHeader(b, b.size(), contentVersion, why);
     if (!header) return std::nullopt;
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(b.data() + kPictureHeader);
-    if (PictureChecksum(pixels, b.size() - kPictureHeader) != header->checksum)
+    if (PictureAndSlicesChecksum(b.data(), pixels, b.size() - kPictureHeader) != header->checksum)
         return RefusePicture(why, "its checksum does not match");
     engine::Image image(header->width, header->height);
     std::memcpy(image.Data(), pixels, image.ByteSize());
@@ -205,7 +216,7 @@ PictureCache::Entry PictureCache::Read(const std::string& pictureName) const {
     std::optional<engine::Image> image(std::in_place, header->width, header->height);
     if (std::fread(image->Data(), 1, image->ByteSize(), file.get()) != image->ByteSize())
         return damaged("its pixels are cut short or padded");
-    if (PictureChecksum(image->Data(), image->ByteSize()) != header->checksum)
+    if (PictureAndSlicesChecksum(head, image->Data(), image->ByteSize()) != header->checksum)
         return damaged("its checksum does not match");
     image->SetSlices(header->slices);
     entry.status = Status::Loaded;
