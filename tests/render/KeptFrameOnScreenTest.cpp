@@ -76,6 +76,27 @@ protected:
         for (size_t i = 0; i < a.ByteSize(); i += 4) n += std::memcmp(a.Data() + i, b.Data() + i, 3) != 0;
         return n;
     }
+
+    // Runs each step, draws and shows the frame, and checks the X window holds the
+    // whole frame as drawn. Returns how many frames were drawn in part.
+    template <size_t N>
+    int ShowEachStep(RenderSystem& system, engine::Window& window, const std::function<void()> (&steps)[N]) {
+        int partial = 0;
+        for (size_t i = 0; i < N; ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            steps[i]();
+            system.DrawFrame();
+            const Image drawn = system.ReadPixels();
+            const long long redrawn = system.LastFrameStats().redrawnPixels;
+            partial += redrawn > 0 && redrawn < static_cast<long long>(drawn.Width()) * drawn.Height();
+            system.Present();
+            const Image shown = OnScreen(window);
+            EXPECT_GT(shown.Width(), 0) << "the X server gave no picture of the window";
+            if (shown.Width() == 0) break;
+            EXPECT_EQ(Differing(drawn, shown), 0);
+        }
+        return partial;
+    }
 };
 
 TEST_F(KeptFrameOnScreen, TheWindowShowsEveryPartialFrameWholeAndRight) {
@@ -107,19 +128,7 @@ TEST_F(KeptFrameOnScreen, TheWindowShowsEveryPartialFrameWholeAndRight) {
         },
         [&] { near->material->color = Color{0, 1, 1, 1}; },
     };
-    int partial = 0;
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        SCOPED_TRACE("step " + std::to_string(i));
-        steps[i]();
-        render->DrawFrame();
-        const Image drawn = render->ReadPixels();
-        const long long redrawn = render->LastFrameStats().redrawnPixels;
-        partial += redrawn > 0 && redrawn < static_cast<long long>(drawn.Width()) * drawn.Height();
-        render->Present();
-        const Image shown = OnScreen();
-        ASSERT_GT(shown.Width(), 0) << "the X server gave no picture of the window";
-        EXPECT_EQ(Differing(drawn, shown), 0);
-    }
+    const int partial = ShowEachStep(*render, *SharedWindow(), steps);
     EXPECT_TRUE(render->KeptFrameInWindow());
     EXPECT_GE(partial, 3) << "the steps must be drawn as partial frames, or this shows nothing";
 }
@@ -188,19 +197,7 @@ TEST_F(KeptFrameOnScreen, PartialFramesAtTheSceneScaleAreShownWhole) {
             [&] { far->GetGameObject().GetTransform().SetPosition({0.3f, -0.6f, 0}); },
             [&] { near->material->color = Color{0, 1, 1, 1}; },
         };
-        int partial = 0;
-        for (size_t i = 0; i < std::size(steps); ++i) {
-            SCOPED_TRACE("step " + std::to_string(i));
-            steps[i]();
-            own->DrawFrame();
-            const Image drawn = own->ReadPixels();
-            const long long redrawn = own->LastFrameStats().redrawnPixels;
-            partial += redrawn > 0 && redrawn < static_cast<long long>(drawn.Width()) * drawn.Height();
-            own->Present();
-            const Image shown = OnScreen(*window);
-            ASSERT_GT(shown.Width(), 0) << "the X server gave no picture of the window";
-            EXPECT_EQ(Differing(drawn, shown), 0);
-        }
+        const int partial = ShowEachStep(*own, *window, steps);
         EXPECT_TRUE(own->KeptFrameInWindow());
         EXPECT_GE(partial, 3) << "the steps must be drawn as partial frames, or this shows nothing";
     } // its GL objects go with the context they were made in

@@ -103,6 +103,24 @@ protected:
         for (size_t i = 0; i < a.ByteSize(); i += 4) n += std::memcmp(a.Data() + i, b.Data() + i, 4) != 0;
         return n;
     }
+    // Makes the change, shows it as a partial frame, then the same frame drawn whole:
+    // the two must be the same to the bit, and the change must show against `before`.
+    void ExpectPartialMatchesWhole(const ChangeCase& change, Stage& s, const Image& before, long long screenPixels) {
+        change.change(s);
+        const Image partial = Shown();
+        const long long redrawn = render->LastFrameStats().redrawnPixels;
+        render->ForceFullRedraw();
+        const Image whole = Shown();
+        ASSERT_EQ(render->LastFrameStats().redrawnPixels, screenPixels);
+        EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
+        EXPECT_EQ(Differing(partial, whole), 0);
+        if (change.partial) {
+            EXPECT_GT(redrawn, 0);
+            EXPECT_LT(redrawn, screenPixels / 2);
+        } else {
+            EXPECT_EQ(redrawn, screenPixels);
+        }
+    }
     bool keptInWindow = false;
 };
 
@@ -115,20 +133,7 @@ TEST_P(PartialRedraw, MatchesTheSameFrameDrawnWhole) {
     Build(s);
     const Image before = Shown();
     (void)Shown(); // nothing changed: nothing drawn, nothing shown
-    change.change(s);
-    const Image partial = Shown();
-    const long long redrawn = render->LastFrameStats().redrawnPixels;
-    render->ForceFullRedraw();
-    const Image whole = Shown();
-    ASSERT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight);
-    EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
-    EXPECT_EQ(Differing(partial, whole), 0);
-    if (change.partial) {
-        EXPECT_GT(redrawn, 0);
-        EXPECT_LT(redrawn, kWidth * kHeight / 2);
-    } else {
-        EXPECT_EQ(redrawn, kWidth * kHeight);
-    }
+    ExpectPartialMatchesWhole(change, s, before, static_cast<long long>(kWidth) * kHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,19 +278,7 @@ TEST_P(PartialRedrawAtSceneScale, MatchesTheSameFrameDrawnWholeAtThatScale) {
     (void)Shown();
     const Image before = Shown(); // the first frame that keeps the picture: drawn whole
     ASSERT_TRUE(render->KeptFrameInWindow());
-    change.change(s);
-    const Image partial = Shown();
-    const long long redrawn = render->LastFrameStats().redrawnPixels;
-    render->ForceFullRedraw();
-    const Image whole = Shown();
-    EXPECT_GT(Differing(before, whole), 0) << "the change must show, or the comparison proves nothing";
-    EXPECT_EQ(Differing(partial, whole), 0);
-    if (change.partial) {
-        EXPECT_GT(redrawn, 0);
-        EXPECT_LT(redrawn, kW * kH / 2);
-    } else {
-        EXPECT_EQ(redrawn, kW * kH);
-    }
+    ExpectPartialMatchesWhole(change, s, before, static_cast<long long>(kW) * kH);
 }
 
 INSTANTIATE_TEST_SUITE_P(
