@@ -552,11 +552,17 @@ void GlDevice::UploadCoverage(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
 }
 
+namespace {
+// Not on the GPU yet, or edited since. One up to date there is not asked for its
+// pixels (that would make a dropped CPU copy again, read from its source, and keep it).
+bool GlTextureWantsUpload(const Texture& texture) {
+    return !texture.IsRenderTarget() && (!texture.GpuHandle() || texture.Version() != texture.GpuVersion());
+}
+} // namespace
+
 void GlDevice::BindTexture(Texture* texture) {
     unsigned handle = m_white;
-    // Up to date on the GPU: its pixels are not asked for (that would make a dropped
-    // CPU copy again, read from its source, and keep it).
-    if (texture && !texture->IsRenderTarget() && (!texture->GpuHandle() || texture->Version() != texture->GpuVersion())) {
+    if (texture && GlTextureWantsUpload(*texture)) {
         FlushBeforeLargeUpload(*texture);
         if (texture->HasPixels()) UploadTexture(*texture);
     }
@@ -588,8 +594,7 @@ bool GlDevice::UploadUiTexturesAhead(const UiDrawList& list, long long pixelBudg
     for (const UiDrawCommand& cmd : list.Commands()) {
         Texture* texture = cmd.texture.get();
         if (uploaded >= pixelBudget) break;
-        if (!texture || texture->IsRenderTarget() || cmd.indexCount == 0 || !texture->Made()) continue;
-        if (texture->GpuHandle() && texture->Version() == texture->GpuVersion()) continue;
+        if (!texture || cmd.indexCount == 0 || !texture->Made() || !GlTextureWantsUpload(*texture)) continue;
         if (!flushed) {
             glFlush(); // the 3D view starts rasterising now, not at the copy
             m_drawCallsFlushed = drawCalls;
