@@ -20,9 +20,15 @@ namespace {
 
 struct PictureEntry {
     std::string name;
-    std::function<engine::Image()> paintWhole; // the painter
-    std::function<engine::Image()> paint;      // the picture as stored
+    std::function<engine::Image()> paint; // the painter: the whole picture
     PictureOptions options;
+
+    // The picture as stored: narrow where the options say it repeats.
+    engine::Image PaintStored() const {
+        engine::Image image = paint();
+        if (options.repeatX <= 0 && options.repeatY <= 0) return image;
+        return engine::CutSlices(image, engine::FindSlices(image, options.repeatX, options.repeatY));
+    }
 
     std::mutex mutex;
     std::condition_variable idle;
@@ -88,7 +94,7 @@ PictureEntry* FindPicture(const std::string& name) {
 // picture in memory, with one line for the whole run.
 engine::Image PaintAndKeep(PictureEntry& entry, bool* cached) {
     PictureShelf& shelf = Shelf();
-    engine::Image image = entry.paint();
+    engine::Image image = entry.PaintStored();
     ++shelf.painted;
     *cached = false;
     if (shelf.cache && !shelf.cacheFull && !image.Empty()) {
@@ -232,15 +238,8 @@ void PictureBook::Add(const std::string& name, std::function<engine::Image()> pa
         if (!slot) {
             slot = std::make_unique<PictureEntry>();
             slot->name = name;
-            slot->paintWhole = std::move(paint);
+            slot->paint = std::move(paint);
             slot->options = options;
-            if (options.repeatX > 0 || options.repeatY > 0)
-                slot->paint = [whole = &slot->paintWhole, options] {
-                    engine::Image image = (*whole)();
-                    return engine::CutSlices(image, engine::FindSlices(image, options.repeatX, options.repeatY));
-                };
-            else
-                slot->paint = slot->paintWhole;
         }
     }
     engine::Resources::RegisterLazyWhileUsed<engine::Texture>(name, [name] { return Get(name); });
@@ -317,13 +316,13 @@ std::shared_ptr<engine::Texture> PictureBook::Get(const std::string& name) {
 std::optional<engine::Image> PictureBook::PaintFresh(const std::string& name) {
     PictureEntry* entry = FindPicture(name);
     if (!entry) return std::nullopt;
-    return entry->paint();
+    return entry->PaintStored();
 }
 
 std::optional<engine::Image> PictureBook::PaintWhole(const std::string& name) {
     PictureEntry* entry = FindPicture(name);
     if (!entry) return std::nullopt;
-    return entry->paintWhole();
+    return entry->paint();
 }
 
 void PictureBook::UseCache(std::optional<std::filesystem::path> folder) {
