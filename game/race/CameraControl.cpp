@@ -9,8 +9,8 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "game/race/CameraClearance.h"
 #include "game/props/Buffer.h"
+#include "game/race/CameraClearance.h"
 #include "game/race/GameCentral.h"
 #include "game/race/SceneControl.h"
 #include "game/race/UICanvas.h"
@@ -242,27 +242,20 @@ Vector3 CameraControl::ClearOfModels(Vector3 position) {
     auto collect = [&](bool all) {
         bool leftOut = false;
         m_clearance.clear();
-        for (const auto& handle : GameCentral::Players) {
-            const game::Player* rider = handle.Get();
-            const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr;
-            if (!model) continue;
-            if (!all && CameraClearance::OutOfReach(*model, position, margin, &m_reach)) {
-                leftOut = true;
-                continue;
-            }
-            Bounds box;
-            if (CameraClearance::ModelBounds(*model, box)) m_clearance.push_back(box);
-        }
-        // A knocked obstacle flies off the road at the lens's height.
-        for (const Buffer* prop : FindObjectsOfType<Buffer>()) {
-            const GameObject& model = prop->GetGameObject();
+        auto keep = [&](const GameObject& model) {
             if (!all && CameraClearance::OutOfReach(model, position, margin, &m_reach)) {
                 leftOut = true;
-                continue;
+                return;
             }
             Bounds box;
             if (CameraClearance::ModelBounds(model, box)) m_clearance.push_back(box);
+        };
+        for (const auto& handle : GameCentral::Players) {
+            const game::Player* rider = handle.Get();
+            if (const GameObject* model = rider ? rider->MototbikeMesh.Get() : nullptr) keep(*model);
         }
+        // A knocked obstacle flies off the road at the lens's height.
+        for (const Buffer* prop : FindObjectsOfType<Buffer>()) keep(prop->GetGameObject());
         if (const SceneControl* track = m_track.Get())
             if (const GameObject* finish = track->finishObject.Get()) {
                 if (all)
