@@ -178,10 +178,18 @@ void Window::FindKeptBackBuffer() {
         auto surface = reinterpret_cast<void* (*)(int)>(LoadedFunction("libEGL.so.1", "eglGetCurrentSurface"));
         auto query =
             reinterpret_cast<unsigned (*)(void*, void*, int, int*)>(LoadedFunction("libEGL.so.1", "eglQuerySurface"));
+        auto setAttribute =
+            reinterpret_cast<unsigned (*)(void*, void*, int, int)>(LoadedFunction("libEGL.so.1", "eglSurfaceAttrib"));
+        constexpr int kSwapBehaviour = 0x3093, kPreserved = 0x3094; // EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED
+        void* dpy = display ? display() : nullptr;
+        void* drawSurface = surface ? surface(0x3059 /* EGL_DRAW */) : nullptr;
         int behaviour = 0;
-        if (display && surface && query &&
-            query(display(), surface(0x3059 /* EGL_DRAW */), 0x3093 /* EGL_SWAP_BEHAVIOR */, &behaviour) &&
-            behaviour == 0x3094 /* EGL_BUFFER_PRESERVED */) {
+        // Asked for, not assumed: EGL's default is to lose the back buffer at a swap, and a
+        // config without EGL_SWAP_BEHAVIOR_PRESERVED_BIT refuses the request.
+        if (dpy && drawSurface && query && query(dpy, drawSurface, kSwapBehaviour, &behaviour) && behaviour != kPreserved &&
+            setAttribute && setAttribute(dpy, drawSurface, kSwapBehaviour, kPreserved))
+            (void)query(dpy, drawSurface, kSwapBehaviour, &behaviour);
+        if (behaviour == kPreserved) {
             m_keep = Keep::Swap;
             why = "an EGL surface with its buffer preserved";
         } else {
