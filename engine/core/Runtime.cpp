@@ -102,6 +102,7 @@ void Runtime::ApplySceneLoad(int buildIndex) {
     for (const auto& o : m_objects)
         if (!o->GetTransform().Parent() && !o->m_persistent) RequestDestroy(o.get());
     FlushDestroyed();
+    for (const auto& s : m_systems) s->OnSceneUnloaded();
     m_activeScene = buildIndex;
     std::function<void()> build = it->build; // the builder may register scenes
     {

@@ -23,6 +23,8 @@ public:
     virtual void FixedStep(float dt) {}      // after the components' FixedUpdate
     virtual void Render() {}                 // after the late updates
     virtual void OnObjectDestroyed(GameObject& object) {}
+    // Between scenes: the last one's objects are gone, the next one's not yet made.
+    virtual void OnSceneUnloaded() {}
     virtual void OnSceneLoaded(int buildIndex) {}
 };
 

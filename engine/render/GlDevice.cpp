@@ -232,6 +232,31 @@ void GlDevice::StopKeptFrame() {
     if (m_screenFbo) FreeKeptFrame();
 }
 
+void GlDevice::ReleaseOffscreenFrames() {
+    if (!m_screenFbo && !m_sceneFbo) return;
+    FreeKeptFrame();
+    if (m_boundTexture == m_sceneColor) m_boundTexture = 0;
+    FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
+    m_sceneWidth = m_sceneHeight = 0;
+    m_sceneOn = false;
+    // llvmpipe lets go of a freed buffer only when the slot of binned work that last
+    // named it is used again, a frame or two later: until then a screen's colour and
+    // depth stay held beside whatever comes next. A few clears of a 1x1 target, each
+    // handed to the rasteriser, cycle those slots now.
+    GLuint fbo = 0, colour = 0, depth = 0;
+    if (MakeColourDepthTarget(1, 1, fbo, colour, depth) == GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glDisable(GL_SCISSOR_TEST);
+        for (int i = 0; i < 4; ++i) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFlush();
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    FreeColourDepthTarget(fbo, colour, depth);
+}
+
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {

@@ -59,6 +59,8 @@ public:
     // at full resolution. False (logged) when the driver refuses the buffer.
     [[nodiscard]] bool BeginScaledScene(int width, int height);
     void ResolveScene(int screenWidth, int screenHeight);
+    // Frees the kept frame and the scene buffer now (each is remade when next used).
+    void ReleaseOffscreenFrames();
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
     void LimitScreen(const ScissorRect* rect);
     // The same for passes into a scene buffer smaller than the screen (its own

@@ -210,6 +210,13 @@ void RenderSystem::SetKeptAtSceneScale(bool on) {
     m_keptValid = false; // the kept picture's 3D view is at the other size
 }
 
+void RenderSystem::OnSceneUnloaded() {
+    if (!m_device) return;
+    m_device->ReleaseOffscreenFrames();
+    m_keptValid = false;
+    m_keptInWindow = false;
+}
+
 void RenderSystem::Render() {
     if (m_windowSoon) AwaitWindow();
     if (!m_device) {

@@ -109,6 +109,9 @@ public:
 
     // DrawFrame, then any requested screenshot, then Present.
     void Render() override;
+    // Frees the kept frame and the scene buffer: the next scene's first frame is drawn
+    // whole, and they are not held while that scene is built and its pictures uploaded.
+    void OnSceneUnloaded() override;
     void DrawFrame();
     // Shows the last drawn frame; does nothing when the last DrawFrame drew nothing.
     void Present();

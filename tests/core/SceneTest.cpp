@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/core/Recorder.h"
@@ -91,6 +95,23 @@ TEST_F(Scenes, ALoadAskedForDuringAFrameHappensAtItsEnd) {
     EXPECT_NE(GameObject::Find("RaceRoot"), nullptr);
     EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
     EXPECT_EQ(GameObject::Find("loader"), nullptr);
+}
+
+// Systems hear of a change between the two scenes: the old one gone, the new one not yet made.
+TEST_F(Scenes, SystemsHearOfTheChangeBetweenTheScenes) {
+    struct Watcher : System {
+        std::vector<std::string> seen;
+        void OnSceneUnloaded() override {
+            seen.push_back(std::string("unloaded") + (GameObject::Find("MenuRoot") ? " menu" : "") +
+                           (GameObject::Find("RaceRoot") ? " race" : ""));
+        }
+        void OnSceneLoaded(int index) override { seen.push_back("loaded " + std::to_string(index)); }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    rt.AddSystem(watcher);
+    rt.LoadScene(0);
+    rt.LoadScene(1);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"unloaded", "loaded 0", "unloaded", "loaded 1"}));
 }
 
 TEST_F(Scenes, AnUnknownIndexIsLoggedAndChangesNothing) {

@@ -220,6 +220,31 @@ TEST_P(KeptFrame, AStraightFirstFrameLooksLikeTheKeptOnesThatFollowIt) {
     EXPECT_EQ(Differing(straight, back), 0);
 }
 
+// Between scenes the kept frame and the scene buffer are let go: the next frame is
+// drawn whole though it changes only a badge, and the frames after it are kept
+// and redrawn in part again, each the same as the frame drawn whole.
+TEST_P(KeptFrame, AFrameAfterTheSceneChangedIsDrawnWholeAndKeepingResumes) {
+    Keep(GetParam());
+    Stage s;
+    Build(s);
+    (void)Shown();
+    s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10});
+    (void)Shown();
+    ASSERT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept before the change";
+    render->OnSceneUnloaded();
+    s.badgeX = 40;
+    BuildUi(s);
+    (void)Shown();
+    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept across the change";
+    s.badgeX = 70;
+    BuildUi(s);
+    const Image partial = Shown();
+    EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
+    EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept again after one whole frame";
+    render->ForceFullRedraw();
+    EXPECT_EQ(Differing(partial, Shown()), 0);
+}
+
 TEST_F(PartialRedrawStage, OffDrawsEveryFrameWhole) {
     Stage s;
     Build(s);
