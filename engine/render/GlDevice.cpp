@@ -111,13 +111,13 @@ GlDevice::GlDevice() {
 namespace {
 // An off-screen colour + depth target (the kept frame, the scaled scene buffer):
 // made whole, or freed and all three names zero, with the incomplete status returned.
-// The depth renderbuffer and the framebuffer both targets share; `attachColour` puts
-// the colour on the bound framebuffer.
+// The depth renderbuffer (16 or 24 bits) and the framebuffer both targets share;
+// `attachColour` puts the colour on the bound framebuffer.
 template <typename AttachColour>
-GLenum FinishWithDepth(int width, int height, GLuint& fbo, GLuint& depth, AttachColour attachColour) {
+GLenum FinishWithDepth(int width, int height, bool shortDepth, GLuint& fbo, GLuint& depth, AttachColour attachColour) {
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, shortDepth ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     attachColour();
@@ -127,11 +127,11 @@ GLenum FinishWithDepth(int width, int height, GLuint& fbo, GLuint& depth, Attach
     return status;
 }
 
-GLenum MakeColourDepthTarget(int width, int height, GLuint& fbo, GLuint& colour, GLuint& depth) {
+GLenum MakeColourDepthTarget(int width, int height, bool shortDepth, GLuint& fbo, GLuint& colour, GLuint& depth) {
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    return FinishWithDepth(width, height, fbo, depth, [&] {
+    return FinishWithDepth(width, height, shortDepth, fbo, depth, [&] {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     });
 }
@@ -147,7 +147,8 @@ void FreeColourDepthTarget(GLuint& fbo, GLuint& colour, GLuint& depth) {
 // textured quad. In BGRA order where the driver has it: llvmpipe's linear path (8-bit,
 // per span) samples only BGRA textures and writes only BGRA windows, and takes the
 // quad only then, at about half the cost of its general path; RGBA8 otherwise.
-GLenum MakeSceneTarget(int width, int height, bool bgra, GLuint& fbo, GLuint& colourTexture, GLuint& depth) {
+GLenum MakeSceneTarget(int width, int height, bool bgra, bool shortDepth, GLuint& fbo, GLuint& colourTexture,
+                       GLuint& depth) {
     glGenTextures(1, &colourTexture);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
     if (bgra)
@@ -156,7 +157,7 @@ GLenum MakeSceneTarget(int width, int height, bool bgra, GLuint& fbo, GLuint& co
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return FinishWithDepth(width, height, fbo, depth, [&] {
+    return FinishWithDepth(width, height, shortDepth, fbo, depth, [&] {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
     });
 }
@@ -208,12 +209,12 @@ void GlDevice::FreeKeptFrame() {
 
 bool GlDevice::UseKeptFrame(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (m_screenFbo && width == m_keptWidth && height == m_keptHeight) {
+    if (m_screenFbo && width == m_keptWidth && height == m_keptHeight && m_keptShort == m_shortDepth) {
         m_keptOn = true;
         return true;
     }
     FreeKeptFrame();
-    const GLenum status = MakeColourDepthTarget(width, height, m_screenFbo, m_screenColor, m_screenDepth);
+    const GLenum status = MakeColourDepthTarget(width, height, m_shortDepth, m_screenFbo, m_screenColor, m_screenDepth);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("render: kept frame ", width, "x", height, " incomplete (0x", std::hex, status,
                      "); every frame is drawn whole");
@@ -222,6 +223,7 @@ bool GlDevice::UseKeptFrame(int width, int height) {
     }
     m_keptWidth = width;
     m_keptHeight = height;
+    m_keptShort = m_shortDepth;
     m_keptOn = true;
     return true;
 }
@@ -244,7 +246,7 @@ void GlDevice::ReleaseOffscreenFrames() {
     // depth stay held beside whatever comes next. A few clears of a 1x1 target, each
     // handed to the rasteriser, cycle those slots now.
     GLuint fbo = 0, colour = 0, depth = 0;
-    if (MakeColourDepthTarget(1, 1, fbo, colour, depth) == GL_FRAMEBUFFER_COMPLETE) {
+    if (MakeColourDepthTarget(1, 1, false, fbo, colour, depth) == GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glDisable(GL_SCISSOR_TEST);
         for (int i = 0; i < 4; ++i) {
@@ -259,15 +261,15 @@ void GlDevice::ReleaseOffscreenFrames() {
 
 bool GlDevice::BeginScaledScene(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight) {
+    if (!m_sceneFbo || width != m_sceneWidth || height != m_sceneHeight || m_sceneShort != m_shortDepth) {
         FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
         GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
         if (m_bgra) {
-            status = MakeSceneTarget(width, height, true, m_sceneFbo, m_sceneColor, m_sceneDepth);
+            status = MakeSceneTarget(width, height, true, m_shortDepth, m_sceneFbo, m_sceneColor, m_sceneDepth);
             if (status != GL_FRAMEBUFFER_COMPLETE) FreeSceneTarget(m_sceneFbo, m_sceneColor, m_sceneDepth);
         }
         if (status != GL_FRAMEBUFFER_COMPLETE)
-            status = MakeSceneTarget(width, height, false, m_sceneFbo, m_sceneColor, m_sceneDepth);
+            status = MakeSceneTarget(width, height, false, m_shortDepth, m_sceneFbo, m_sceneColor, m_sceneDepth);
         m_boundTexture = m_sceneColor;
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("render: scene buffer ", width, "x", height, " incomplete (0x", std::hex, status,
@@ -278,6 +280,7 @@ bool GlDevice::BeginScaledScene(int width, int height) {
         }
         m_sceneWidth = width;
         m_sceneHeight = height;
+        m_sceneShort = m_shortDepth;
     }
     m_sceneOn = true;
     return true;

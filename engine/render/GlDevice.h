@@ -59,6 +59,8 @@ public:
     // at full resolution. False (logged) when the driver refuses the buffer.
     [[nodiscard]] bool BeginScaledScene(int width, int height);
     void ResolveScene(int screenWidth, int screenHeight);
+    // The kept frame and the scene buffer made from now on keep 16-bit depth (on) or 24-bit.
+    void SetShortDepth(bool on) { m_shortDepth = on; }
     // Frees the kept frame and the scene buffer now (each is remade when next used).
     void ReleaseOffscreenFrames();
     // Screen passes draw only inside this rectangle (pixels, bottom-left origin); null lifts it.
@@ -134,6 +136,8 @@ private:
     unsigned m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
     int m_keptWidth = 0, m_keptHeight = 0;
     bool m_keptOn = false;
+    bool m_shortDepth = false;
+    bool m_keptShort = false, m_sceneShort = false; // the depth each was made with
     unsigned m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     bool m_sceneOn = false;

@@ -210,7 +210,14 @@ void RenderSystem::SetKeptAtSceneScale(bool on) {
     m_keptValid = false; // the kept picture's 3D view is at the other size
 }
 
+void RenderSystem::SetShortDepthRange(bool on) {
+    if (on == m_shortDepth) return;
+    m_shortDepth = on;
+    m_keptValid = false; // the kept frame is made again
+}
+
 void RenderSystem::OnSceneUnloaded() {
+    m_shortDepth = false;
     if (!m_device) return;
     m_device->ReleaseOffscreenFrames();
     m_keptValid = false;
@@ -391,6 +398,7 @@ void RenderSystem::DrawFrame() {
     if (!m_device) return;
     m_stats = {};
     m_device->drawCalls = m_device->triangles = 0;
+    m_device->SetShortDepth(m_shortDepth);
     const int w = ScreenWidth(), h = ScreenHeight();
     Collect();
     std::vector<Camera*> cameras = Camera::AllCameras();

@@ -94,6 +94,11 @@ public:
     // frame is then drawn whole.
     void SetKeptAtSceneScale(bool on);
     bool KeptAtSceneScale() const { return m_keptAtSceneScale; }
+    // On: the kept frame and the scene buffer keep 16-bit depth, half the storage of
+    // the default 24 (4 MiB less at 1080x1920): enough for cameras whose clip planes
+    // are close together (the menu's turntable, 1 to 100 m), not for a race's long
+    // view. Off again at every scene change.
+    void SetShortDepthRange(bool on);
     // The next frame is drawn whole whatever changed.
     void ForceFullRedraw() { m_forceFull = true; }
     // A next frame that is drawn whole goes straight into the window, not into the
@@ -215,6 +220,7 @@ private:
     void SwapPending();
     float m_sceneScale = 1;
     bool m_keptAtSceneScale = false;
+    bool m_shortDepth = false;
     bool m_sceneRefused = false; // the driver refused the scene buffer
 };
 

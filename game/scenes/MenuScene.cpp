@@ -12,6 +12,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/content/menu/MenuPictures.h"
 #include "game/progress/CurrencyWidgetBar.h"
@@ -103,6 +104,11 @@ void BuildMenuBackdrop() {
     cameraObject->GetTransform().SetLocalEulerAngles({22, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
+    // The turntable and the clouds lie 8 to 60 m off: clip planes this close keep
+    // 16-bit depth as sharp as the race's 24, at half a screen's storage.
+    camera->nearClipPlane = 1;
+    camera->farClipPlane = 100;
+    if (RenderSystem* render = RenderSystem::Current()) render->SetShortDepthRange(true);
     camera->clearFlags = CameraClear::Skybox;
     camera->backgroundColor = Color::Hex(0x4A90D9);
 

@@ -220,29 +220,44 @@ TEST_P(KeptFrame, AStraightFirstFrameLooksLikeTheKeptOnesThatFollowIt) {
     EXPECT_EQ(Differing(straight, back), 0);
 }
 
-// Between scenes the kept frame and the scene buffer are let go: the next frame is
-// drawn whole though it changes only a badge, and the frames after it are kept
-// and redrawn in part again, each the same as the frame drawn whole.
-TEST_P(KeptFrame, AFrameAfterTheSceneChangedIsDrawnWholeAndKeepingResumes) {
+// What remakes the kept frame and the scene buffer (a scene change lets them go;
+// short depth makes them again with 16 bits): the next frame is drawn whole though
+// it changes only a badge, and the frames after it are kept and redrawn in part
+// again, each the same as the frame drawn whole.
+TEST_P(KeptFrame, AfterTheBuffersAreRemadeOneFrameIsWholeAndKeepingResumes) {
+    const struct {
+        const char* what;
+        void (*remake)(RenderSystem&);
+    } cases[] = {
+        {"the scene changed", [](RenderSystem& r) { r.OnSceneUnloaded(); }},
+        {"short depth on", [](RenderSystem& r) { r.SetShortDepthRange(true); }},
+        {"short depth off at a scene change", [](RenderSystem& r) { r.OnSceneUnloaded(); }},
+    };
     Keep(GetParam());
     Stage s;
     Build(s);
     (void)Shown();
-    s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, 30, 10});
-    (void)Shown();
-    ASSERT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept before the change";
-    render->OnSceneUnloaded();
-    s.badgeX = 40;
-    BuildUi(s);
-    (void)Shown();
-    EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept across the change";
-    s.badgeX = 70;
-    BuildUi(s);
-    const Image partial = Shown();
-    EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
-    EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept again after one whole frame";
-    render->ForceFullRedraw();
-    EXPECT_EQ(Differing(partial, Shown()), 0);
+    float angle = 0, badgeX = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        angle += 20;
+        s.left->GetGameObject().GetTransform().SetLocalEulerAngles({0, angle, 10});
+        (void)Shown();
+        ASSERT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept before the change";
+        c.remake(*render);
+        s.badgeX = badgeX += 10;
+        BuildUi(s);
+        (void)Shown();
+        EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept across the change";
+        s.badgeX = badgeX += 10;
+        BuildUi(s);
+        const Image partial = Shown();
+        EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
+        EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept again after one whole frame";
+        render->ForceFullRedraw();
+        EXPECT_EQ(Differing(partial, Shown()), 0);
+        (void)Shown(); // kept again for the next case
+    }
 }
 
 TEST_F(PartialRedrawStage, OffDrawsEveryFrameWhole) {
