@@ -104,8 +104,9 @@ void BuildMenuBackdrop() {
     cameraObject->GetTransform().SetLocalEulerAngles({22, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
-    // The turntable and the clouds lie 8 to 60 m off: clip planes this close keep
-    // 16-bit depth as sharp as the race's 24, at half a screen's storage.
+    // The turntable and the clouds lie 8 to 60 m off: with clip planes this close,
+    // 16-bit depth tells surfaces apart to ~2 mm at the bike and ~5 cm at the
+    // clouds, at half the storage of 24 bits.
     camera->nearClipPlane = 1;
     camera->farClipPlane = 100;
     if (RenderSystem* render = RenderSystem::Current()) render->SetShortDepthRange(true);
