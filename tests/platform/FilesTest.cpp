@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,13 +35,40 @@ TEST(Files, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"inventory.json"});
 }
 
-TEST(Files, ReadAllKeepsEveryByteAndRefusesWhatIsNotAFile) {
+TEST(Files, ReadsKeepEveryByteAndRefuseWhatIsNotAFile) {
     TempDir dir;
-    const std::string binary("a\0b\xff\n\r", 6);
+    std::string binary("a\0b\xff\n\r", 6);
+    for (int i = 0; binary.size() < 100000; ++i) binary.push_back(static_cast<char>(i * 7));
     ASSERT_TRUE(Files::WriteAtomic(dir / "blob", binary));
-    EXPECT_EQ(Files::ReadAll(dir / "blob"), binary);
-    EXPECT_EQ(Files::ReadAll(dir / "missing"), std::nullopt);
-    EXPECT_EQ(Files::ReadAll(dir.Path()), std::nullopt);
+    ASSERT_TRUE(Files::WriteAtomic(dir / "empty", ""));
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"a file", dir / "blob", binary},
+        {"an empty file", dir / "empty", std::string()},
+        {"missing", dir / "missing", std::nullopt},
+        {"a folder", dir.Path(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Files::ReadAll(c.path), c.bytes);
+        // Straight into the caller's storage, asked for once and only for a file it reads.
+        std::string into;
+        int asked = 0;
+        const std::optional<size_t> got = Files::ReadAllInto(c.path, [&](size_t size) {
+            ++asked;
+            into.assign(size, '?');
+            return into.data();
+        });
+        ASSERT_EQ(got.has_value(), c.bytes.has_value());
+        EXPECT_EQ(asked, c.bytes ? 1 : 0);
+        if (c.bytes) {
+            EXPECT_EQ(*got, c.bytes->size());
+            EXPECT_EQ(into, *c.bytes);
+        }
+    }
 }
 
 struct WriteFailure {

@@ -61,27 +61,29 @@ std::uint64_t Checksum(std::string_view data) {
     return h;
 }
 
-std::optional<Pcm16> Refuse(std::string* why, const char* reason) {
-    if (why) *why = reason;
-    return std::nullopt;
-}
-
 } // namespace
 
-std::string EncodeCachedWav(const Pcm16& pcm, std::uint32_t contentVersion) {
+namespace {
+// The samples as the file holds them: little-endian 16-bit.
+std::string_view SampleBytes(const Pcm16& pcm) {
+    return {reinterpret_cast<const char*>(pcm.samples.data()), pcm.samples.size() * 2};
+}
+
+std::string SwappedSampleBytes(const Pcm16& pcm) {
     std::string data(pcm.samples.size() * 2, '\0');
-    if constexpr (kLittleEndian) {
-        std::memcpy(data.data(), pcm.samples.data(), data.size());
-    } else {
-        for (size_t i = 0; i < pcm.samples.size(); ++i) {
-            const auto v = static_cast<std::uint16_t>(pcm.samples[i]);
-            data[2 * i] = static_cast<char>(v & 0xFF);
-            data[2 * i + 1] = static_cast<char>(v >> 8);
-        }
+    for (size_t i = 0; i < pcm.samples.size(); ++i) {
+        const auto v = static_cast<std::uint16_t>(pcm.samples[i]);
+        data[2 * i] = static_cast<char>(v & 0xFF);
+        data[2 * i + 1] = static_cast<char>(v >> 8);
     }
-    const auto channels = static_cast<std::uint16_t>(pcm.channels);
+    return data;
+}
+
+// The file's 68 bytes before `data` (the samples in file order).
+std::string CachedWavHeader(int channelCount, std::string_view data, std::uint32_t contentVersion) {
+    const auto channels = static_cast<std::uint16_t>(channelCount);
     std::string out;
-    out.reserve(kHeaderBytes + data.size());
+    out.reserve(kHeaderBytes);
     out += "RIFF";
     Put32(out, static_cast<std::uint32_t>(kHeaderBytes - 8 + data.size()));
     out += "WAVE";
@@ -100,36 +102,65 @@ std::string EncodeCachedWav(const Pcm16& pcm, std::uint32_t contentVersion) {
     Put64(out, Checksum(data));
     out += "data";
     Put32(out, static_cast<std::uint32_t>(data.size()));
-    out += data;
     return out;
 }
+} // namespace
 
-std::optional<Pcm16> DecodeCachedWav(std::string_view b, std::uint32_t contentVersion, std::string* why) {
-    if (b.size() < kHeaderBytes) return Refuse(why, "shorter than its header");
+std::string EncodeCachedWav(const Pcm16& pcm, std::uint32_t contentVersion) {
+    if constexpr (kLittleEndian) {
+        const std::string_view data = SampleBytes(pcm);
+        return CachedWavHeader(pcm.channels, data, contentVersion) + std::string(data);
+    } else {
+        const std::string data = SwappedSampleBytes(pcm);
+        return CachedWavHeader(pcm.channels, data, contentVersion) + data;
+    }
+}
+
+namespace {
+// The channel count of a whole, current, undamaged clip file, or 0 with `why` filled in.
+int CheckCachedWav(std::string_view b, std::uint32_t contentVersion, std::string* why) {
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return 0;
+    };
+    if (b.size() < kHeaderBytes) return refuse("shorter than its header");
     if (b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE" || b.substr(12, 4) != "fmt " || b.substr(36, 4) != "mdac" ||
         b.substr(60, 4) != "data")
-        return Refuse(why, "not a clip cache file");
-    if (Get(b, 4, 4) != b.size() - 8) return Refuse(why, "its length does not match its header");
+        return refuse("not a clip cache file");
+    if (Get(b, 4, 4) != b.size() - 8) return refuse("its length does not match its header");
     const auto channels = static_cast<int>(Get(b, 22, 2));
     if (Get(b, 16, 4) != 16 || Get(b, 20, 2) != 1 || (channels != 1 && channels != 2) || Get(b, 24, 4) != kRate ||
         Get(b, 28, 4) != kRate * static_cast<std::uint32_t>(channels) * 2 ||
         Get(b, 32, 2) != static_cast<std::uint64_t>(channels) * 2 || Get(b, 34, 2) != 16)
-        return Refuse(why, "unexpected sample format");
-    if (Get(b, 40, 4) != 16 || Get(b, 44, 4) != contentVersion) return Refuse(why, "made by another content version");
+        return refuse("unexpected sample format");
+    if (Get(b, 40, 4) != 16 || Get(b, 44, 4) != contentVersion) return refuse("made by another content version");
     const std::uint64_t dataBytes = Get(b, 64, 4);
     if (dataBytes != b.size() - kHeaderBytes || dataBytes == 0 || dataBytes % (static_cast<std::uint64_t>(channels) * 2) != 0)
-        return Refuse(why, "its sample data is cut short or padded");
+        return refuse("its sample data is cut short or padded");
+    if (Checksum(b.substr(kHeaderBytes)) != Get(b, 52, 8)) return refuse("its checksum does not match");
+    return channels;
+}
+
+// Little-endian file order to the host's, in place.
+void SamplesToHostOrder(std::vector<std::int16_t>& samples) {
+    if constexpr (!kLittleEndian) {
+        for (std::int16_t& v : samples) {
+            const auto u = static_cast<std::uint16_t>(v);
+            v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+        }
+    }
+}
+} // namespace
+
+std::optional<Pcm16> DecodeCachedWav(std::string_view b, std::uint32_t contentVersion, std::string* why) {
+    const int channels = CheckCachedWav(b, contentVersion, why);
+    if (channels == 0) return std::nullopt;
     const std::string_view data = b.substr(kHeaderBytes);
-    if (Checksum(data) != Get(b, 52, 8)) return Refuse(why, "its checksum does not match");
     Pcm16 pcm;
     pcm.channels = channels;
     pcm.samples.resize(data.size() / 2);
-    if constexpr (kLittleEndian) {
-        std::memcpy(pcm.samples.data(), data.data(), data.size());
-    } else {
-        for (size_t i = 0; i < pcm.samples.size(); ++i)
-            pcm.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(Get(data, 2 * i, 2)));
-    }
+    std::memcpy(pcm.samples.data(), data.data(), data.size());
+    SamplesToHostOrder(pcm.samples);
     return pcm;
 }
 
@@ -145,19 +176,34 @@ AudioClipCache::Entry AudioClipCache::Read(const std::string& clipName) const {
     const std::filesystem::path path = PathFor(clipName);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return entry;
-    std::optional<std::string> bytes = engine::Files::ReadAll(path);
-    if (!bytes) {
+    // Read straight into the sample buffer, header and all, and the samples moved
+    // down over the header: a music clip is megabytes, and a second copy of it at
+    // launch or at a race's start was the peak there.
+    std::vector<std::int16_t>& samples = entry.pcm.samples;
+    const std::optional<size_t> size = engine::Files::ReadAllInto(path, [&samples](size_t bytes) {
+        samples.resize((bytes + 1) / 2);
+        return reinterpret_cast<char*>(samples.data());
+    });
+    if (!size) {
+        std::vector<std::int16_t>().swap(samples);
         entry.status = Status::Damaged;
         entry.why = "it cannot be read";
         return entry;
     }
-    std::optional<Pcm16> pcm = DecodeCachedWav(*bytes, m_version, &entry.why);
-    if (!pcm) {
+    const int channels =
+        CheckCachedWav(std::string_view(reinterpret_cast<const char*>(samples.data()), *size), m_version, &entry.why);
+    if (channels == 0) {
+        std::vector<std::int16_t>().swap(samples);
         entry.status = Status::Damaged;
         return entry;
     }
+    static_assert(kHeaderBytes % 2 == 0, "the samples stay aligned");
+    constexpr size_t kHeaderSamples = kHeaderBytes / 2;
+    std::memmove(samples.data(), samples.data() + kHeaderSamples, *size - kHeaderBytes);
+    samples.resize((*size - kHeaderBytes) / 2);
+    SamplesToHostOrder(samples);
+    entry.pcm.channels = channels;
     entry.status = Status::Loaded;
-    entry.pcm = std::move(*pcm);
     return entry;
 }
 
@@ -168,7 +214,14 @@ bool AudioClipCache::Write(const std::string& clipName, const Pcm16& pcm) const 
         engine::Log::Warning("audio cache: cannot make ", m_folder.string(), ": ", ec.message());
         return false;
     }
-    return engine::Files::WriteAtomic(PathFor(clipName), EncodeCachedWav(pcm, m_version));
+    // Header and samples written as they are: a rendered music clip is megabytes, and
+    // joining them into one file image doubled it while it was written.
+    if constexpr (kLittleEndian) {
+        const std::string_view data = SampleBytes(pcm);
+        return engine::Files::WriteAtomic(PathFor(clipName), {CachedWavHeader(pcm.channels, data, m_version), data});
+    } else {
+        return engine::Files::WriteAtomic(PathFor(clipName), EncodeCachedWav(pcm, m_version));
+    }
 }
 
 void AudioClipCache::RemoveStale(const std::vector<std::string>& clipNames) const {
