@@ -177,8 +177,8 @@ AudioClipCache::Entry AudioClipCache::Read(const std::string& clipName) const {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return entry;
     // Read straight into the sample buffer, header and all, and the samples moved
-    // down over the header: a music clip is megabytes, and a second copy of it at
-    // launch or at a race's start was the peak there.
+    // down over the header: a music clip is megabytes, and it was held twice for a
+    // moment at launch and at a race's start.
     std::vector<std::int16_t>& samples = entry.pcm.samples;
     const std::optional<size_t> size = engine::Files::ReadAllInto(path, [&samples](size_t bytes) {
         samples.resize((bytes + 1) / 2);
