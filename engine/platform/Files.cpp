@@ -74,9 +74,7 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info) {
     // Reads of a regular file never wait anyway; clear the flag so none can return EAGAIN.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
-    const int open = fd.Get();
-    (void)fd.Release();
-    return open;
+    return fd.Release();
 }
 } // namespace
 
