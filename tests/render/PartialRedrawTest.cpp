@@ -237,7 +237,13 @@ TEST_P(KeptFrame, AfterTheBuffersAreRemadeOneFrameIsWholeAndKeepingResumes) {
     Stage s;
     Build(s);
     (void)Shown();
-    float angle = 0, badgeX = 30;
+    const ChangeCase movedBadge{"MovedBadge",
+                                [](Stage& st) {
+                                    st.badgeX += 10;
+                                    BuildUi(st);
+                                },
+                                true};
+    float angle = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         angle += 20;
@@ -245,17 +251,11 @@ TEST_P(KeptFrame, AfterTheBuffersAreRemadeOneFrameIsWholeAndKeepingResumes) {
         (void)Shown();
         ASSERT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept before the change";
         c.remake(*render);
-        s.badgeX = badgeX += 10;
-        BuildUi(s);
-        (void)Shown();
+        movedBadge.change(s);
+        const Image first = Shown();
         EXPECT_EQ(render->LastFrameStats().redrawnPixels, kWidth * kHeight) << "nothing kept across the change";
-        s.badgeX = badgeX += 10;
-        BuildUi(s);
-        const Image partial = Shown();
-        EXPECT_GT(render->LastFrameStats().redrawnPixels, 0);
-        EXPECT_LT(render->LastFrameStats().redrawnPixels, kWidth * kHeight / 2) << "kept again after one whole frame";
-        render->ForceFullRedraw();
-        EXPECT_EQ(Differing(partial, Shown()), 0);
+        // Kept again after that one whole frame.
+        ExpectPartialMatchesWhole(movedBadge, s, first, static_cast<long long>(kWidth) * kHeight);
         (void)Shown(); // kept again for the next case
     }
 }
